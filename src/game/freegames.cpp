@@ -1,0 +1,41 @@
+#include "freegames.h"
+
+namespace slots {
+
+bool wildTakesPart(const MachineState& m) {
+    const int played = m.linesplayed < kLines ? m.linesplayed : kLines;
+    for (int line = 1; line <= played; ++line) {
+        const int count = m.linecount[line];
+        if (count < 2) continue;
+        // The counted reels of a run of 2 reach reel 2, of 3 reel 3, of 4 or 5 reel 4.
+        const int lastReel = count >= 4 ? 4 : count;
+        for (int reel = 2; reel <= lastReel; ++reel)
+            if (paylineCell(line, reel) == m.tables.wildcell[reel]) return true;
+    }
+    return false;
+}
+
+void freespinbusiness(MachineState& m, Random& rng) {
+    const int r = rng.draw(25);
+    if (r == 1) {
+        m.freespinmultiplier = 10;
+        m.multiplierpic = 44;
+    } else if (r <= 5) {
+        m.freespinmultiplier = 5;
+        m.multiplierpic = 40;
+    } else if (r <= 14) {
+        m.freespinmultiplier = 3;
+        m.multiplierpic = 36;
+    } else {
+        m.freespinmultiplier = 2;
+        m.multiplierpic = 32;
+    }
+    if (!wildTakesPart(m)) m.freespinmultiplier = 1;
+}
+
+int freeGamesTargetAdded(int scattercount) {
+    const int announced = freeGamesAwarded(scattercount);
+    return announced > 0 ? announced + 1 : 0;
+}
+
+} // namespace slots
