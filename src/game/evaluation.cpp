@@ -19,10 +19,14 @@ void scoreSpin(MachineState& m, ModZEL& g) {
                               m.betperline * m.linesplayed);
 
     const int played = m.linesplayed < kLines ? m.linesplayed : kLines;
+    // Only the table of the symbol on reel 1 can reach a paying sum: no sum
+    // of the weights of reels 2..5 alone decodes to a run.
+    const ReelStrip& first = reelStrip(1);
+    const SymbolId reelOne[4] = {NoSymbol, first.showing(m.reelstop[1], Top),
+                                 first.showing(m.reelstop[1], Middle),
+                                 first.showing(m.reelstop[1], Bottom)};
     for (int line = 1; line <= played; ++line) {
-        // Only the table of the symbol on reel 1 can reach a paying sum: no sum
-        // of the weights of reels 2..5 alone decodes to a run.
-        const int symbol = reelStrip(1).showing(m.reelstop[1], paylineRow(line, 1));
+        const int symbol = reelOne[paylineRow(line, 1)];
         if (!isOrdinary(symbol)) continue;
         const int run = decodeLineSum(m.tables.linesum[symbol][line]);
         const int pay = linePay(symbol, run);

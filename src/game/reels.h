@@ -27,8 +27,31 @@ struct ReelStrip {
     }
 };
 
+namespace detail {
+
+using S = SymbolId;
+inline constexpr S BH = BeverlyHills, HW = Hollywood, US = UncleSam, ST = Statesman,
+            SL = StatueOfLiberty, FL = Flag, MO = Money, EA = Eagle, MR = MountRushmore;
+
+inline constexpr std::array<std::array<S, kStripCells + 1>, kReels + 1> kStrips{{
+    {},
+    {NoSymbol, BH, MR, J, K, BH, HW, J, US, BH, Q, ST, BH, MR, J, ST, Q, SL, J, FL, K, HW, K, MO, MR, BH, US, Q, K, Q},
+    {NoSymbol, K, BH, EA, K, Q, BH, J, Q, ST, MR, US, FL, Q, J, SL, K, BH, HW, SL, Q, J, MO, ST, BH, US, EA, K, Q, HW},
+    {NoSymbol, HW, K, BH, Q, HW, FL, J, US, HW, ST, FL, EA, BH, HW, MR, Q, US, MO, SL, BH, US, J, K, FL, BH, US, Q, HW, K},
+    {NoSymbol, FL, US, FL, ST, K, BH, ST, MR, US, FL, Q, EA, J, BH, K, HW, BH, J, MO, SL, BH, US, Q, HW, MO, EA, K, US, HW},
+    {NoSymbol, K, BH, HW, K, Q, FL, US, J, MO, MR, US, BH, ST, Q, FL, J, HW, US, SL, MO, ST, K, J, BH, HW, Q, MO, ST, BH},
+}};
+
+inline constexpr std::array<ReelStrip, kReels + 1> kReelStrips{{
+    {}, {kStrips[1]}, {kStrips[2]}, {kStrips[3]}, {kStrips[4]}, {kStrips[5]},
+}};
+
+} // namespace detail
+
 // Strip of reel 1..5. Reel numbers outside give an empty strip.
-const ReelStrip& reelStrip(int reel);
+inline const ReelStrip& reelStrip(int reel) {
+    return reel >= 1 && reel <= kReels ? detail::kReelStrips[reel] : detail::kReelStrips[0];
+}
 
 // Rest position of a strip's top edge, in twips, for a stop.
 constexpr std::int32_t restTop(int stop) { return -kCellTwips * stop; }
