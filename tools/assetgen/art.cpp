@@ -1,6 +1,7 @@
 #include "art.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cmath>
@@ -108,8 +109,12 @@ void drawOutlinedText(QPainter& p, const QRectF& box, int align, const QString& 
   p.restore();
 }
 
-void drawEmoji(QPainter& p, QPointF c, double size, const QString& glyph) {
-  // Colour glyphs come as fixed bitmaps; draw at a known size and scale.
+static const QImage& emojiImage(const QString& glyph) {
+  // Colour glyphs come as fixed-size bitmaps: render once, trim to the glyph
+  // so a requested size means the glyph's own extent, then scale.
+  static QHash<QString, QImage> cache;
+  auto it = cache.find(glyph);
+  if (it != cache.end()) return *it;
   const int base = 109;
   QImage tmp = blankImage(base * 3 / 2, base * 3 / 2);
   {
@@ -119,7 +124,6 @@ void drawEmoji(QPainter& p, QPointF c, double size, const QString& glyph) {
     q.setPen(Qt::black);
     q.drawText(tmp.rect(), Qt::AlignCenter, glyph);
   }
-  // Trim to the glyph so size means the glyph's own height.
   int top = tmp.height(), bottom = -1, left = tmp.width(), right = -1;
   for (int y = 0; y < tmp.height(); ++y)
     for (int x = 0; x < tmp.width(); ++x)
@@ -129,11 +133,19 @@ void drawEmoji(QPainter& p, QPointF c, double size, const QString& glyph) {
         left = std::min(left, x);
         right = std::max(right, x);
       }
-  if (bottom < 0) return;
-  const QRect src(left, top, right - left + 1, bottom - top + 1);
-  const double s = size / std::max(src.width(), src.height());
-  const QSizeF d(src.width() * s, src.height() * s);
-  p.drawImage(QRectF(c.x() - d.width() / 2, c.y() - d.height() / 2, d.width(), d.height()), tmp, src);
+  if (bottom < 0) {
+    std::fprintf(stderr, "assetgen: no glyph for %s\n", glyph.toUtf8().constData());
+    return *cache.insert(glyph, QImage());
+  }
+  return *cache.insert(glyph, tmp.copy(left, top, right - left + 1, bottom - top + 1));
+}
+
+void drawEmoji(QPainter& p, QPointF c, double size, const QString& glyph) {
+  const QImage& img = emojiImage(glyph);
+  if (img.isNull()) return;
+  const double s = size / std::max(img.width(), img.height());
+  const QSizeF d(img.width() * s, img.height() * s);
+  p.drawImage(QRectF(c.x() - d.width() / 2, c.y() - d.height() / 2, d.width(), d.height()), img);
 }
 
 QPainterPath starPath(QPointF c, double outer, double inner, int points, double rotationDeg) {

@@ -1,0 +1,24 @@
+#pragma once
+// The twelve reel symbols, drawn into a 125-pixel cell, and their animations.
+
+#include <QImage>
+#include <QPainter>
+
+#include "tables.h"
+
+namespace assetgen {
+
+// The striped light-blue ground every reel cell is drawn on.
+void drawStripGround(QPainter& p, const QRectF& cell);
+// One symbol over whatever is already in cell (125 x 125).
+void drawSymbol(QPainter& p, const QRectF& cell, Sym s);
+
+// The scatter under a sky that runs through a sunset; t in [0, 1), cyclic.
+void drawRushmore(QPainter& p, const QRectF& cell, double skyT);
+// The wild with its flag waving at phase (radians).
+void drawEagle(QPainter& p, const QRectF& cell, double phase);
+
+QImage symbolTile(Sym s);  // ground + symbol
+QImage stripTile();        // ground only
+
+}  // namespace assetgen
