@@ -1,0 +1,6 @@
+#include "assets.h"
+
+#include <QtCore/qglobal.h>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+void slots_init_assets() { Q_INIT_RESOURCE(assets); }
