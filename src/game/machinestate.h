@@ -42,6 +42,7 @@ struct SpinTables {
 struct MachineState {
     std::int16_t linesplayed = 25;
     std::int16_t loopindex = 0;
+    std::int16_t flashphase = 0;        // position within the flashed line: 1 or 5
     std::int16_t betperline = 1;
     std::int32_t spinwin = 0;
     std::int16_t rollstep = 0;
