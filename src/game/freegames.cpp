@@ -1,5 +1,7 @@
 #include "freegames.h"
 
+#include "checked.h"
+
 namespace slots {
 
 bool wildTakesPart(const MachineState& m) {
@@ -36,6 +38,44 @@ void freespinbusiness(MachineState& m, Random& rng) {
 int freeGamesTargetAdded(int scattercount) {
     const int announced = freeGamesAwarded(scattercount);
     return announced > 0 ? announced + 1 : 0;
+}
+
+int awardFreeGames(MachineState& m, ModZEL& g) {
+    const int announced = freeGamesAwarded(m.tables.scattercount);
+    if (announced == 0) return 0;
+    checkedAdd(g.howmanyspins, 1);
+    checkedAdd(m.freespinstarget, freeGamesTargetAdded(m.tables.scattercount));
+    checkedAdd(m.freespintotal, m.spinwin);
+    m.freespinmode = -1;
+    return announced;
+}
+
+Continuation continueSeries(MachineState& m) {
+    Continuation c;
+    if (m.freespinsplayed > 0 && m.tables.scattercount < 3) {
+        c.showRemaining = true;
+        c.remaining = freeGamesRemaining(m);
+    }
+    checkedAdd(m.freespinsplayed, 1);
+    if (m.tables.scattercount > 2 || m.freespinsplayed != m.freespinstarget) return c;
+    c.completed = true;
+    m.freespinmode = 0;
+    return c;
+}
+
+std::int32_t collectSeries(MachineState& m, ModZEL& g) {
+    m.keycount = 0;
+    m.freespinsplayed = 0;
+    m.freespinstarget = 0;
+    m.freespinmode = 0;
+    m.rollcount = 0;
+    m.rollstep = 0;
+    m.autotick = 0;
+    const std::int32_t collected = m.freespintotal;
+    checkedAdd(g.bank, collected);
+    m.lastcollect = collected;
+    m.freespintotal = 0;
+    return collected;
 }
 
 } // namespace slots

@@ -16,4 +16,29 @@ void freespinbusiness(MachineState& m, Random& rng);
 // Games added to freespinstarget for an award of 3, 4, 5 scatters: 11, 21, 31; else 0.
 int freeGamesTargetAdded(int scattercount);
 
+// The counters of an award of free games (3 or more scatters): the series grows
+// by 11, 21 or 31 games and takes in the awarding spin's win. Returns the
+// number announced to the player (10, 20, 30), 0 when nothing is awarded.
+int awardFreeGames(MachineState& m, ModZEL& g);
+
+// After a free game (or the awarding spin) has been evaluated.
+struct Continuation {
+    bool showRemaining = false; // "Freespins Remaining" with `remaining`
+    int remaining = 0;
+    bool completed = false;     // the series has ended; collect is next
+};
+Continuation continueSeries(MachineState& m);
+
+// Free games still to play, as the remaining-games text counts them.
+inline int freeGamesRemaining(const MachineState& m) {
+    return m.freespinstarget - 1 - m.freespinsplayed;
+}
+
+// Collect: the series total goes into the credit and the series counters end.
+// Returns the amount collected.
+std::int32_t collectSeries(MachineState& m, ModZEL& g);
+
+// Ticks a free game's win stays on screen before the next game may start.
+inline constexpr int kFreeGameHoldTicks = 21;
+
 } // namespace slots

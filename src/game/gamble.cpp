@@ -31,4 +31,38 @@ HistoryLayout historyLayout(int gamblecount) {
 
 bool multiplyStake(std::int32_t& stake, int factor) { return checkedMul(stake, factor); }
 
+GambleSession enterGamble(MachineState& m, ModZEL& g) {
+    GambleSession s;
+    m.gamblestake = m.spinwin;
+    if (m.lastcollect > 0) m.gamblestake = m.lastcollect;
+    m.lastcollect = 0;
+    checkedSub(g.bank, m.gamblestake);
+    s.entered = m.gamblestake;
+    s.atRisk = true;
+    return s;
+}
+
+GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, ModZEL& g,
+                             std::int16_t& gamblecount, Random& rng) {
+    GambleOutcome o;
+    countCard(gamblecount);
+    o.card = drawCard(rng);
+    o.won = betWins(bet, o.card);
+    if (!s.atRisk) return o;
+    if (o.won) {
+        multiplyStake(m.gamblestake, betFactor(bet));
+    } else {
+        checkedSub(g.total, s.entered);
+        s.atRisk = false;
+    }
+    return o;
+}
+
+void collectGamble(GambleSession& s, MachineState& m, ModZEL& g) {
+    if (!s.atRisk) return;
+    checkedAdd(g.bank, m.gamblestake);
+    checkedAdd(g.total, static_cast<long long>(m.gamblestake) - s.entered);
+    s.atRisk = false;
+}
+
 } // namespace slots

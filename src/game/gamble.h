@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "machinestate.h"
 #include "random.h"
 
 namespace slots {
@@ -34,5 +35,44 @@ HistoryLayout historyLayout(int gamblecount);
 
 // stake *= factor unless it would overflow; returns whether it changed.
 bool multiplyStake(std::int32_t& stake, int factor);
+
+// The money of one gamble, from entering it to a loss or a collect.
+struct GambleSession {
+    std::int32_t entered = 0; // the amount that went in: the collected total or the spin's win
+    bool atRisk = false;
+};
+
+// Enters the gamble: the stake is the last collected series total when there
+// is one, else the spin's win; it leaves the credit while it is at risk.
+GambleSession enterGamble(MachineState& m, ModZEL& g);
+
+enum class GambleBet { Red, Black, Suit1, Suit2, Suit3, Suit4 };
+constexpr bool betWins(GambleBet bet, int card) {
+    switch (bet) {
+    case GambleBet::Red: return betRedWins(card);
+    case GambleBet::Black: return betBlackWins(card);
+    case GambleBet::Suit1: return suitBetWins(1, card);
+    case GambleBet::Suit2: return suitBetWins(2, card);
+    case GambleBet::Suit3: return suitBetWins(3, card);
+    case GambleBet::Suit4: return suitBetWins(4, card);
+    }
+    return false;
+}
+constexpr int betFactor(GambleBet bet) { return bet == GambleBet::Red || bet == GambleBet::Black ? 2 : 4; }
+
+struct GambleOutcome {
+    int card = 0;   // 1..4
+    bool won = false;
+};
+
+// One bet: counts and draws a card; a win multiplies the stake (unless that
+// would overflow), a loss ends the session and takes the stake out of `total`
+// too, so the statistic keeps what the gamble really returned.
+GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, ModZEL& g,
+                             std::int16_t& gamblecount, Random& rng);
+
+// Takes the stake: back into the credit, and `total` corrected by what the
+// gamble added to or took from the amount that entered it.
+void collectGamble(GambleSession& s, MachineState& m, ModZEL& g);
 
 } // namespace slots

@@ -1,0 +1,18 @@
+#include "credits.h"
+
+#include "checked.h"
+
+namespace slots {
+
+void insertCoin(ModZEL& g) {
+    if (checkedAdd(g.bank, kCoinCents)) checkedAdd(g.amountinvested, kCoinCents);
+}
+
+bool insertNote(ModZEL& g) {
+    if (static_cast<long long>(g.bank) + kNoteCents > kNoteCreditLimit) return false;
+    checkedAdd(g.bank, kNoteCents);
+    checkedAdd(g.amountinvested, kNoteCents);
+    return true;
+}
+
+} // namespace slots
