@@ -11,7 +11,6 @@
 namespace slots {
 namespace {
 
-using test::findStops;
 using test::hasWild;
 using test::ScriptedRandom;
 using test::Stops;
@@ -22,21 +21,34 @@ void pushStops(ScriptedRandom& rng, const Stops& s, bool reel2Held = false) {
 }
 
 // Spins at 25 lines and 1 coin (stake 25) with no wild, so no reel is held.
-const Stops& bigWin() {
-    static const Stops s = findStops([](const MachineState& m) {
-        return m.spinwin > 50 && !hasWild(m) && m.tables.scattercount < 3;
-    });
-    return s;
-}
-const Stops& losing() {
-    static const Stops s = findStops(
-        [](const MachineState& m) { return m.spinwin == 0 && !hasWild(m) && m.tables.scattercount == 0; });
-    return s;
-}
-const Stops& exactlyTwice() {
-    static const Stops s = findStops(
-        [](const MachineState& m) { return m.spinwin == 50 && !hasWild(m) && m.tables.scattercount < 3; });
-    return s;
+// Found once with test::findStops; each is checked below for what it must show.
+const Stops kBigWin{1, 3, 20, 4, 1};
+const Stops kLosing{2, 6, 1, 1, 1};
+const Stops kExactlyTwice{1, 3, 20, 4, 2};
+// A big win with reel 2's wild and no other wild.
+const Stops kBigWinWithReelTwoWild{1, 1, 1, 3, 1};
+
+const Stops& bigWin() { return kBigWin; }
+const Stops& losing() { return kLosing; }
+const Stops& exactlyTwice() { return kExactlyTwice; }
+
+TEST(SpinFixtures, ShowWhatTheTestsNeed) {
+    const MachineState big = test::scoredSpin(kBigWin);
+    EXPECT_GT(big.spinwin, 50);
+    EXPECT_FALSE(hasWild(big));
+    EXPECT_LT(big.tables.scattercount, 3);
+    const MachineState lose = test::scoredSpin(kLosing);
+    EXPECT_EQ(lose.spinwin, 0);
+    EXPECT_FALSE(hasWild(lose));
+    EXPECT_EQ(lose.tables.scattercount, 0);
+    const MachineState twice = test::scoredSpin(kExactlyTwice);
+    EXPECT_EQ(twice.spinwin, 50);
+    EXPECT_FALSE(hasWild(twice));
+    const MachineState held = test::scoredSpin(kBigWinWithReelTwoWild);
+    EXPECT_GT(held.spinwin, 50);
+    EXPECT_NE(held.tables.wildcell[2], 0);
+    EXPECT_EQ(held.tables.wildcell[3] + held.tables.wildcell[4], 0);
+    EXPECT_LT(held.tables.scattercount, 3);
 }
 
 class SpinCycle : public ::testing::Test {
@@ -110,10 +122,7 @@ TEST_F(SpinCycle, WinOfExactlyTwiceTheStakeAlwaysStands) {
 
 TEST_F(SpinCycle, BigWinWithAHeldReelAlwaysStands) {
     // A big win whose reel 2 would be held by a wild from the spin before.
-    const Stops s = findStops([](const MachineState& x) {
-        return x.spinwin > 50 && x.tables.wildcell[2] && !x.tables.wildcell[3] && !x.tables.wildcell[4] &&
-               x.tables.scattercount < 3;
-    });
+    const Stops s = kBigWinWithReelTwoWild;
     m.holdreel[2] = 1;
     m.reelstop[2] = static_cast<std::int16_t>(s[1]);
     pushStops(rng, s, /*reel2Held=*/true);
