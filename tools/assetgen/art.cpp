@@ -148,6 +148,26 @@ void drawEmoji(QPainter& p, QPointF c, double size, const QString& glyph) {
   p.drawImage(QRectF(c.x() - d.width() / 2, c.y() - d.height() / 2, d.width(), d.height()), img);
 }
 
+void drawEmojiOutlined(QPainter& p, QPointF c, double size, const QString& glyph, const QColor& outline,
+                       double width) {
+  const QImage& img = emojiImage(glyph);
+  if (img.isNull()) return;
+  QImage sil = img;
+  {
+    QPainter q(&sil);
+    q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    q.fillRect(sil.rect(), outline);
+  }
+  const double s = size / std::max(img.width(), img.height());
+  const QSizeF d(img.width() * s, img.height() * s);
+  for (int i = 0; i < 16; ++i) {
+    const double a = i * std::numbers::pi / 8;
+    const QPointF o(width * std::cos(a), width * std::sin(a));
+    p.drawImage(QRectF(c.x() - d.width() / 2 + o.x(), c.y() - d.height() / 2 + o.y(), d.width(), d.height()), sil);
+  }
+  p.drawImage(QRectF(c.x() - d.width() / 2, c.y() - d.height() / 2, d.width(), d.height()), img);
+}
+
 QPainterPath starPath(QPointF c, double outer, double inner, int points, double rotationDeg) {
   QPainterPath path;
   for (int i = 0; i < points * 2; ++i) {

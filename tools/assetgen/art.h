@@ -35,6 +35,10 @@ QPainterPath fittedText(const QRectF& box, const QString& text, const QFont& fon
 // A colour glyph from the emoji font, centred on c, about size pixels high.
 void drawEmoji(QPainter& p, QPointF c, double size, const QString& glyph);
 
+// The same with a solid rim round the glyph, to lift it off a busy ground.
+void drawEmojiOutlined(QPainter& p, QPointF c, double size, const QString& glyph, const QColor& outline,
+                       double width);
+
 QPainterPath starPath(QPointF c, double outer, double inner, int points = 5, double rotationDeg = -90);
 
 // The stars and stripes, flat, w x h.

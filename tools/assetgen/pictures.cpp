@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cmath>
@@ -515,7 +516,7 @@ std::vector<Picture> makePictures() {
   const int plays[5] = {1, 5, 10, 15, 25};
   for (int n : plays)
     add(QStringLiteral("buttons/play%1.png").arg(n), goldButton(90, 40, QStringLiteral("Play %1").arg(n), redInk, 22));
-  add(QStringLiteral("buttons/autoon.png"), goldButton(90, 40, QStringLiteral("Auto On"), QColor(0, 90, 20), 21));
+  add(QStringLiteral("buttons/autoon.png"), goldButton(90, 40, QStringLiteral("Auto On"), QColor(0, 70, 10), 21));
   add(QStringLiteral("buttons/autooff.png"), goldButton(90, 40, QStringLiteral("Auto Off"), redInk, 21));
   add(QStringLiteral("buttons/coinsin.png"), goldButton(90, 40, QStringLiteral("Coins In"), blueInk, 21));
   add(QStringLiteral("buttons/notes.png"), banknoteButton());
@@ -546,6 +547,8 @@ QImage contactSheet(const std::vector<Picture>& pictures) {
   };
   std::vector<Item> items;
   std::vector<const Picture*> reels;
+  const QFontMetrics metrics(sansFont(11, false));
+  auto captionWidth = [&](const QString& t) { return metrics.horizontalAdvance(t) + 4; };
   int x = margin, y = margin, rowH = 0;
   for (const Picture& pic : pictures) {
     if (pic.path.startsWith(QStringLiteral("pictures/reel"))) {
@@ -553,13 +556,14 @@ QImage contactSheet(const std::vector<Picture>& pictures) {
       continue;
     }
     const QSize s = pic.image.size();
-    if (x + s.width() > width - margin) {
+    const int advance = std::max(s.width(), captionWidth(pic.path.mid(9)));
+    if (x + advance > width - margin) {
       x = margin;
       y += rowH + captionH + margin;
       rowH = 0;
     }
     items.push_back({&pic, QRect(QPoint(x, y + captionH), s)});
-    x += std::max(s.width(), 60) + margin;
+    x += advance + margin;
     rowH = std::max(rowH, s.height());
   }
   y += rowH + captionH + margin;

@@ -64,8 +64,8 @@ void s107(Track& t) {
 }
 
 void s108(Track& t) {
-  play(t, parseNotes(QStringLiteral("C5/.25 D5/.25 E5/.25 F5/.25 G5/.5 A5/.5 B5/.5 C6/2")), 170, 0.6, V::Pluck);
-  play(t, parseNotes(QStringLiteral("-/2 C5+E5+G5+C6/2.5")), 170, 0.35, V::Organ);
+  play(t, parseNotes(QStringLiteral("C5/.25 D5/.25 E5/.25 F5/.25 G5/.5 A5/.5 B5/.5 C6/2")), 170, 0.95, V::Pluck);
+  play(t, parseNotes(QStringLiteral("-/2 C5+E5+G5+C6/2.5")), 170, 0.22, V::Organ);
   play(t, parseNotes(QStringLiteral("C3/2 C3/2")), 170, 0.4, V::Bass);
 }
 
@@ -74,9 +74,9 @@ void s109(Track& t) {
   static const int penta[] = {84, 86, 88, 91, 93, 96, 98, 100};
   for (int i = 0; i < 22; ++i) {
     const double at = 0.06 * i + 0.012 * ((i * 7) % 5);
-    note(t, at, 0.04, penta[(i * 5 + i / 3) % 8], 0.35 + 0.02 * (i % 4), V::Glock);
+    note(t, at, 0.04, penta[(i * 5 + i / 3) % 8], 0.6 + 0.05 * (i % 4), V::Glock);
   }
-  play(t, parseNotes(QStringLiteral("C5+E5+G5+C6/3")), 120, 0.45, V::Bell, 1.3);
+  play(t, parseNotes(QStringLiteral("C5+E5+G5+C6/2")), 120, 0.3, V::Bell, 1.3);
 }
 
 void s110(Track& t) {
@@ -110,7 +110,7 @@ void s112(Track& t) {
 
 void s113(Track& t) {
   // A short brass fanfare over a march beat.
-  const double bpm = 132;
+  const double bpm = 168;
   play(t, parseNotes(QStringLiteral(
                "C5/.5 C5/.25 C5/.25 E5/.5 G5/.5 | E5/.5 C5/.5 G4/1 | F5/.5 F5/.25 F5/.25 A5/.5 F5/.5 | "
                "G5/.5 E5/.5 D5/1 | C5/.5 E5/.5 G5/.5 C6/.5 | G5/.5 B5/.5 C6/2")),
@@ -118,7 +118,7 @@ void s113(Track& t) {
   play(t, parseNotes(QStringLiteral(
                "C3/1 G2/1 | C3/1 G2/1 | F2/1 C3/1 | G2/1 G2/1 | C3/1 G2/1 | G2/1 C3+G3/2")),
        bpm, 0.4, V::Bass);
-  play(t, parseNotes(QStringLiteral("-/10 E4+G4+C5/2")), bpm, 0.3, V::Organ);
+  play(t, parseNotes(QStringLiteral("-/11 E4+G4+C5/2")), bpm, 0.3, V::Organ);
   const double beat = 60 / bpm;
   for (int b = 0; b < 10; ++b) {
     if (b % 2 == 0) kick(t, b * beat, 0.45);
@@ -176,8 +176,8 @@ void s115(Track& t) {
                "C3/1 G2/1 | C3/1 G2/1 | C3/1 G2/1 | C3/1 G2/1 | C3/1 G2/1 | F2/1 A2/1 | G2/1 G2/1 | C3/1 C3/1 | "
                "F2/1 C3/1 | F2/1 A2/1 | C3/1 G2/1 | C3/1 C3/1 | F2/1 C3/1 | F2/1 A2/1 | G2/1 G2/1 | C3/1 C3/1")),
        bpm, 0.42, V::Brass, 0, 0.7);
-  play(t, parseNotes(QStringLiteral("-/32 C4+E4+G4+C5/4")), bpm, 0.3, V::Brass);
-  play(t, parseNotes(QStringLiteral("-/32 C3/4")), bpm, 0.4, V::Bass);
+  play(t, parseNotes(QStringLiteral("-/32 C4+E4+G4+C5/2")), bpm, 0.3, V::Brass);
+  play(t, parseNotes(QStringLiteral("-/32 C3/2")), bpm, 0.4, V::Bass);
   marchDrums(t, bpm, 32, 0, 0.45);
   for (int i = 0; i < 6; ++i) snare(t, (32 * 60 / bpm) - 0.3 + i * 0.05, 0.15 + i * 0.03, 0.06);
   cymbal(t, 32 * 60 / bpm, 0.3, 1.0);
@@ -202,7 +202,7 @@ void s117(Track& t) {
       "F5/.5 A5/.5 C6/.5 A5/.5 F5/1 A5/.5 G5/.5 | G5/.5 B5/.5 D6/.5 B5/.5 G5/1 -/1 | "
       "E5/.5 G5/.5 C6/.5 D6/.5 E6/.5 D6/.5 C6/1 | A5/.5 C6/.5 E6/.5 C6/.5 A5/1 -/1 | "
       "D5/.5 F5/.5 A5/.5 F5/.5 G5/.5 B5/.5 D6/.5 B5/.5 | C6/.5 G5/.5 E5/.5 D5/.5 C5/.5 D5/.5 E5/.5 G5/.5");
-  play(t, parseNotes(melody), bpm, 0.38, V::Pluck, 0, 0.9);
+  play(t, parseNotes(melody), bpm, 0.6, V::Pluck, 0, 0.9);
   for (int bar = 0; bar < 8; ++bar) {
     const double at = bar * 4 * beat;
     const int r = roots[bar];
@@ -214,8 +214,8 @@ void s117(Track& t) {
     for (int b = 0; b < 4; ++b)
       for (int iv : {12, 12 + third, 19}) note(t, at + (b + 0.5) * beat, beat * 0.35, r + iv, 0.1, V::Organ);
     for (int b = 0; b < 4; ++b) {
-      if (b % 2 == 0) kick(t, at + b * beat, 0.4);
-      else snare(t, at + b * beat, 0.2, 0.1);
+      if (b % 2 == 0) kick(t, at + b * beat, 0.22);
+      else snare(t, at + b * beat, 0.14, 0.1);
       hat(t, at + b * beat + beat / 2, 0.12);
     }
   }
@@ -223,8 +223,8 @@ void s117(Track& t) {
 
 void s118(Track& t) {
   // Free games won: a rising siren and drum roll, then a brass hit.
-  note(t, 0.0, 0.9, 55, 0.35, V::Square, 24);
-  for (int i = 0; i < 18; ++i) snare(t, i * 0.05, 0.08 + i * 0.012, 0.05);
+  note(t, 0.0, 0.9, 55, 0.9, V::Square, 24);
+  for (int i = 0; i < 18; ++i) snare(t, i * 0.05, 0.15 + i * 0.02, 0.05);
   play(t, parseNotes(QStringLiteral("G4+C5+E5/.5 -/.5 G4+B4+D5+F5/.5 C5+E5+G5+C6/3")), 120, 0.45, V::Brass, 1.0,
        0.9);
   play(t, parseNotes(QStringLiteral("C3/.5 -/.5 G2/.5 C3/3")), 120, 0.45, V::Bass, 1.0);
@@ -273,7 +273,7 @@ const std::vector<Spec>& specs() {
       {121, 19292, 44100, 8, 0.85, [](Track& t) { scatterChime(t, 2); }},
       {122, 18088, 44100, 8, 0.85, [](Track& t) { scatterChime(t, 3); }},
       {123, 16148, 44100, 8, 0.85, [](Track& t) { scatterChime(t, 4); }},
-      {124, 4512, 22050, 16, 0.6, s124},      {125, 5668, 11025, 8, 0.8, s125},
+      {124, 4512, 22050, 16, 0.6, s124},      {125, 5668, 11025, 8, 0.7, s125},
   };
   return table;
 }
@@ -286,7 +286,9 @@ std::vector<Sound> makeSounds() {
     const int headerBytes = 44;
     Track t(s.rate, std::size_t((s.bytes - headerBytes) / (s.bits / 8)));
     s.compose(t);
-    finish(t, s.peak, 0.002, t.wrap ? 0 : std::min(0.03, t.seconds() * 0.15));
+    // Long pieces get a longer fade so a ringing tail is not cut short.
+    const double fadeOut = t.seconds() > 2 ? std::min(0.25, t.seconds() * 0.1) : std::min(0.03, t.seconds() * 0.15);
+    finish(t, s.peak, 0.002, t.wrap ? 0 : fadeOut);
     QByteArray wav = wave(t, s.bits);
     if (wav.size() != s.bytes) qFatal("assetgen: RESOURCE_ID_%d came out %lld bytes", s.id, qlonglong(wav.size()));
     out.push_back({QStringLiteral("sounds/RESOURCE_ID_%1.wav").arg(s.id), wav});

@@ -395,9 +395,6 @@ void drawStatesman(QPainter& p) {
   p.setPen(QPen(QColor(160, 160, 170), 1));
   p.setBrush(QColor(250, 250, 250));
   p.drawPath(jabot);
-  // Ribbon of the queue behind the neck.
-  p.setBrush(QColor(20, 20, 20));
-  p.drawEllipse(QPointF(83, 84), 5, 3.5);
   // The wig: a crown of white and two rolls of curls over each ear.
   QRadialGradient wg(QPointF(55, 30), 45);
   wg.setColorAt(0, QColor(255, 255, 255));
@@ -449,34 +446,33 @@ void drawStatesman(QPainter& p) {
 }
 
 void drawLiberty(QPainter& p) {
-  // Sunrise glow behind the statue.
-  QRadialGradient g(QPointF(62.5, 58), 60);
-  g.setColorAt(0, QColor(255, 250, 210));
-  g.setColorAt(0.55, QColor(255, 200, 90, 230));
-  g.setColorAt(1, QColor(255, 160, 60, 0));
+  // A dawn sky in a round window: dark above, bright at the horizon, so the
+  // green statue stands out in colour and in grey alike.
+  const QPointF c(62.5, 60);
+  QPainterPath disc;
+  disc.addEllipse(c, 56, 56);
+  softShadow(p, disc, QPointF(3, 3));
+  QLinearGradient sky(0, 4, 0, 116);
+  sky.setColorAt(0, QColor(20, 30, 90));
+  sky.setColorAt(0.55, QColor(90, 80, 170));
+  sky.setColorAt(0.85, QColor(250, 150, 70));
+  sky.setColorAt(1, QColor(255, 220, 120));
+  p.setPen(QPen(QColor(255, 255, 255), 3));
+  p.setBrush(sky);
+  p.drawPath(disc);
+  p.save();
+  p.setClipPath(disc);
   p.setPen(Qt::NoPen);
-  p.setBrush(g);
-  p.drawEllipse(QPointF(62.5, 58), 60, 60);
-  p.setBrush(QColor(255, 240, 180, 120));
-  for (int i = 0; i < 12; ++i) {
-    const double a = i * kPi / 6;
-    QPainterPath ray;
-    ray.moveTo(62.5, 58);
-    ray.lineTo(62.5 + 62 * std::cos(a - 0.08), 58 + 62 * std::sin(a - 0.08));
-    ray.lineTo(62.5 + 62 * std::cos(a + 0.08), 58 + 62 * std::sin(a + 0.08));
-    ray.closeSubpath();
-    p.drawPath(ray);
-  }
-  // Pedestal.
-  QLinearGradient pg(30, 0, 95, 0);
-  pg.setColorAt(0, QColor(120, 110, 95));
-  pg.setColorAt(0.5, QColor(200, 190, 170));
-  pg.setColorAt(1, QColor(110, 100, 85));
-  p.setPen(QPen(QColor(60, 50, 40), 1.2));
-  p.setBrush(pg);
-  p.drawRect(QRectF(40, 108, 45, 15));
-  p.drawRect(QRectF(34, 119, 57, 6));
-  drawEmoji(p, QPointF(62.5, 58), 104, QStringLiteral("\U0001F5FD"));
+  p.setBrush(QColor(255, 255, 255, 200));
+  const QPointF stars[] = {{26, 30}, {40, 18}, {92, 22}, {100, 42}, {24, 52}, {84, 12}};
+  for (QPointF st : stars) p.drawPath(starPath(st, 2.6, 1.0));
+  // Water of the harbour.
+  QLinearGradient sea(0, 98, 0, 125);
+  sea.setColorAt(0, QColor(40, 70, 130));
+  sea.setColorAt(1, QColor(10, 25, 60));
+  p.fillRect(QRectF(0, 100, 125, 25), sea);
+  p.restore();
+  drawEmojiOutlined(p, QPointF(62.5, 60), 100, QStringLiteral("\U0001F5FD"), QColor(255, 255, 240), 2.2);
 }
 
 QColor skyAt(double t, int band) {
@@ -496,41 +492,77 @@ QColor skyAt(double t, int band) {
 }
 
 void drawStoneFace(QPainter& p, QPointF c, double w, double h, int kind) {
-  QRadialGradient g(c - QPointF(w * 0.2, h * 0.25), h * 0.8);
-  g.setColorAt(0, QColor(225, 220, 210));
-  g.setColorAt(1, QColor(130, 125, 120));
-  p.setPen(QPen(QColor(80, 75, 70), 0.8));
-  p.setBrush(g);
-  p.drawEllipse(c, w / 2, h / 2);
+  // Carved, lit from the left: the head runs up into the rock (no outline at
+  // the top), deep sockets under a brow ridge, a nose with a shadowed side.
+  const double l = c.x() - w / 2, r = c.x() + w / 2, top = c.y() - h / 2, bottom = c.y() + h / 2;
+  QPainterPath head;
+  head.moveTo(l - 2, top - 8);
+  head.lineTo(r + 2, top - 8);
+  head.cubicTo(r + 1, c.y(), r, c.y() + h * 0.25, c.x() + w * 0.14, bottom);
+  head.lineTo(c.x() - w * 0.14, bottom);
+  head.cubicTo(l, c.y() + h * 0.25, l - 1, c.y(), l - 2, top - 8);
+  // Recess cut into the rock behind the head, on the shadow side.
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(70, 65, 60, 200));
-  p.drawEllipse(c + QPointF(-w * 0.2, -h * 0.1), w * 0.12, h * 0.07);
-  p.drawEllipse(c + QPointF(w * 0.2, -h * 0.1), w * 0.12, h * 0.07);
-  p.setPen(QPen(QColor(90, 85, 80), 1.1, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(c + QPointF(0, -h * 0.05), c + QPointF(-w * 0.06, h * 0.15));
-  p.drawLine(c + QPointF(-w * 0.15, h * 0.28), c + QPointF(w * 0.15, h * 0.28));
+  p.setBrush(QColor(50, 45, 42, 150));
+  p.drawPath(head.translated(3.5, 2.5));
+  QLinearGradient g(l, 0, r, 0);
+  g.setColorAt(0, QColor(232, 226, 214));
+  g.setColorAt(0.55, QColor(188, 180, 168));
+  g.setColorAt(1, QColor(96, 90, 84));
+  p.setBrush(g);
+  p.drawPath(head);
+  // The crown of the head melts back into the mountain.
+  QLinearGradient fade(0, top - 8, 0, top + h * 0.2);
+  fade.setColorAt(0, QColor(170, 160, 150, 255));
+  fade.setColorAt(1, QColor(170, 160, 150, 0));
+  p.setBrush(fade);
+  p.drawPath(head);
+  if (kind == 0) {  // hair swept back over the ears
+    p.setBrush(QColor(205, 198, 186));
+    p.drawEllipse(QPointF(l + 1, c.y() - h * 0.05), w * 0.14, h * 0.2);
+  }
   if (kind == 3) {  // the bearded one
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(95, 90, 85, 170));
     QPainterPath beard;
-    beard.moveTo(c + QPointF(-w / 2, h * 0.05));
-    beard.quadTo(c + QPointF(0, h * 0.75), c + QPointF(w / 2, h * 0.05));
-    beard.quadTo(c + QPointF(0, h * 0.45), c + QPointF(-w / 2, h * 0.05));
+    beard.moveTo(l, c.y() + h * 0.05);
+    beard.cubicTo(l + 1, bottom, r - 1, bottom, r, c.y() + h * 0.05);
+    beard.lineTo(r - w * 0.2, c.y() + h * 0.2);
+    beard.quadTo(c.x(), c.y() + h * 0.42, l + w * 0.2, c.y() + h * 0.2);
+    beard.closeSubpath();
+    p.setBrush(QColor(110, 104, 96));
     p.drawPath(beard);
   }
-  if (kind == 2) {  // spectacles and moustache
-    p.setPen(QPen(QColor(70, 65, 60), 0.9));
+  // Brow ridge and sockets.
+  p.setBrush(QColor(245, 240, 230));
+  p.drawRoundedRect(QRectF(l + w * 0.1, c.y() - h * 0.24, w * 0.8, h * 0.07), 2, 2);
+  p.setBrush(QColor(55, 50, 46));
+  p.drawEllipse(QPointF(c.x() - w * 0.2, c.y() - h * 0.1), w * 0.13, h * 0.065);
+  p.drawEllipse(QPointF(c.x() + w * 0.2, c.y() - h * 0.1), w * 0.13, h * 0.065);
+  // Nose: lit side and shadow side.
+  QPainterPath noseLit, noseDark;
+  noseLit.moveTo(c.x(), c.y() - h * 0.15);
+  noseLit.lineTo(c.x() - w * 0.13, c.y() + h * 0.13);
+  noseLit.lineTo(c.x(), c.y() + h * 0.13);
+  noseLit.closeSubpath();
+  noseDark.moveTo(c.x(), c.y() - h * 0.15);
+  noseDark.lineTo(c.x() + w * 0.11, c.y() + h * 0.13);
+  noseDark.lineTo(c.x(), c.y() + h * 0.13);
+  noseDark.closeSubpath();
+  p.setBrush(QColor(250, 246, 238));
+  p.drawPath(noseLit);
+  p.setBrush(QColor(90, 84, 78));
+  p.drawPath(noseDark);
+  if (kind == 2) {  // spectacles and a heavy moustache
+    p.setPen(QPen(QColor(50, 46, 42), 0.9));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(c + QPointF(-w * 0.2, -h * 0.1), w * 0.16, h * 0.1);
-    p.drawEllipse(c + QPointF(w * 0.2, -h * 0.1), w * 0.16, h * 0.1);
-    p.setPen(QPen(QColor(80, 75, 70), 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + QPointF(-w * 0.15, h * 0.2), c + QPointF(w * 0.15, h * 0.2));
+    p.drawEllipse(QPointF(c.x() - w * 0.2, c.y() - h * 0.1), w * 0.17, h * 0.09);
+    p.drawEllipse(QPointF(c.x() + w * 0.2, c.y() - h * 0.1), w * 0.17, h * 0.09);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(80, 74, 68));
+    p.drawRoundedRect(QRectF(c.x() - w * 0.25, c.y() + h * 0.15, w * 0.5, h * 0.07), 2, 2);
   }
-  if (kind == 0) {  // hair tied back
-    p.setPen(QPen(QColor(110, 105, 100), 1.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(c.x() - w / 2, c.y() - h / 2, w, h * 0.6), 20 * 16, 140 * 16);
-  }
+  p.setPen(QPen(QColor(60, 55, 50), 1.3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(c.x() - w * 0.14, c.y() + h * 0.27), QPointF(c.x() + w * 0.14, c.y() + h * 0.27));
+  p.setPen(Qt::NoPen);
 }
 
 QPainterPath symbolBanner(double top, double h) {
@@ -596,10 +628,10 @@ void drawRushmore(QPainter& p, const QRectF& cell, double skyT) {
   p.drawEllipse(QPointF(100, 36), 16, 16);
   // The rock face.
   QPainterPath rock;
-  rock.moveTo(0, 60);
-  rock.cubicTo(10, 40, 25, 30, 45, 32);
-  rock.cubicTo(60, 22, 85, 26, 98, 38);
-  rock.cubicTo(110, 45, 118, 52, 125, 50);
+  rock.moveTo(0, 50);
+  rock.cubicTo(8, 30, 25, 22, 45, 24);
+  rock.cubicTo(60, 16, 85, 20, 98, 30);
+  rock.cubicTo(110, 38, 118, 44, 125, 42);
   rock.lineTo(125, 125);
   rock.lineTo(0, 125);
   rock.closeSubpath();
@@ -613,10 +645,17 @@ void drawRushmore(QPainter& p, const QRectF& cell, double skyT) {
   cast.setAlpha(55);
   p.setBrush(cast);
   p.drawPath(rock);
-  drawStoneFace(p, QPointF(28, 60), 19, 27, 0);
-  drawStoneFace(p, QPointF(50, 55), 18, 26, 1);
-  drawStoneFace(p, QPointF(70, 63), 16, 24, 2);
-  drawStoneFace(p, QPointF(94, 61), 19, 28, 3);
+  // Fissures in the granite.
+  p.setPen(QPen(QColor(90, 82, 76, 150), 1.1, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  const QLineF cracks[] = {{8, 62, 14, 90}, {38, 30, 36, 44}, {60, 30, 62, 42}, {84, 30, 83, 46},
+                           {110, 50, 116, 84}, {40, 82, 34, 98}, {86, 86, 92, 100}, {60, 84, 58, 96}};
+  for (const QLineF& c : cracks) p.drawLine(c);
+  p.setPen(Qt::NoPen);
+  drawStoneFace(p, QPointF(26, 62), 20, 30, 0);
+  drawStoneFace(p, QPointF(49, 57), 19, 29, 1);
+  drawStoneFace(p, QPointF(71, 65), 17, 26, 2);
+  drawStoneFace(p, QPointF(95, 62), 20, 31, 3);
   // Scree and pines at the foot.
   p.setBrush(QColor(20, 60, 35));
   for (int i = 0; i < 14; ++i) {
@@ -663,7 +702,7 @@ void drawEagle(QPainter& p, const QRectF& cell, double phase) {
   p.setBrush(glow);
   p.drawEllipse(QPointF(62.5, 52), 52, 52);
   p.restore();
-  drawEmoji(p, QPointF(60, 50), 92, QStringLiteral("\U0001F985"));
+  drawEmojiOutlined(p, QPointF(60, 50), 92, QStringLiteral("\U0001F985"), QColor(255, 255, 255), 1.6);
   p.setPen(QPen(QColor(255, 215, 80), 2.5));
   p.setBrush(Qt::NoBrush);
   p.drawPath(frame);

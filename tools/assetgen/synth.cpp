@@ -102,8 +102,11 @@ void note(Track& t, double start, double dur, double midi, double amp, Voice v, 
       const Partial& p = sh.partials[k];
       const double fk = f * p.ratio;
       phase[k] += kTwoPi * fk / t.rate;
-      if (fk >= nyquist) continue;
-      sum += p.amp * std::exp(-p.decay * x) * std::sin(phase[k]);
+      // Fade partials out as they near the Nyquist limit rather than cutting
+      // them, which would click during a pitch bend.
+      const double edge = std::clamp((nyquist - fk) / (0.1 * nyquist), 0.0, 1.0);
+      if (edge <= 0) continue;
+      sum += edge * p.amp * std::exp(-p.decay * x) * std::sin(phase[k]);
     }
     t.add(first + i, amp * env * sum / norm);
   }
