@@ -1,0 +1,109 @@
+// The game: checks for a display, makes the services and the machine window,
+// and runs until the window's exit path ends the program.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "clock.h"
+#include "game/random.h"
+#include "signalbridge.h"
+#include "zel.h"
+
+#ifdef SLOTS_HAVE_ASSETS
+#include "assets/assets.h"
+#endif
+#ifdef SLOTS_HAVE_QTSOUND
+#include "platform/qtsoundplayer.h"
+#endif
+
+namespace {
+
+bool haveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+class SilentSoundPlayer final : public slots::SoundPlayer {
+public:
+    void play(int, bool) override {}
+};
+
+#ifndef SLOTS_HAVE_STORE
+// Only while the settings store is not part of the build: records last as
+// long as the program.
+class SessionRecords final : public slots::machine::PlayerRecords {
+public:
+    int load(int, slots::ModZEL&) override { return 0; }
+    bool save(const slots::ModZEL&) override { return false; }
+};
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "slots_zel: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                             "start it from a desktop session or under xvfb-run.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("zelslots"));
+#ifdef SLOTS_HAVE_ASSETS
+    slots_init_assets();
+#endif
+    slots::machine::installFontSubstitutes();
+
+    slots::machine::QtClock clock;
+    slots::SystemRandom random;
+#ifdef SLOTS_HAVE_QTSOUND
+    slots::QtSoundPlayer sound;
+#else
+    SilentSoundPlayer sound;
+#endif
+#ifdef SLOTS_HAVE_STORE
+    slots::machine::StoredPlayerRecords records;
+#else
+    SessionRecords records;
+#endif
+
+    int exitCode = 0;
+    slots::machine::ZelServices services{
+        clock,
+        random,
+        sound,
+        records,
+        [] {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? qRound(screen->logicalDotsPerInchX()) : 0;
+        },
+        [] {},
+        [](const QString& title, const QString& text, std::function<void()> closed) {
+            // Not modal-with-its-own-loop: the box is shown and the program
+            // goes on when it is closed.
+            auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(box, &QMessageBox::finished, box, [closed] {
+                if (closed) closed();
+            });
+            box->open();
+        },
+        [&exitCode] { QCoreApplication::exit(exitCode); },
+    };
+
+    slots::machine::zel window(services);
+    slots::machine::SignalBridge terminations;
+    QObject::connect(&terminations, &slots::machine::SignalBridge::terminationRequested, &window,
+                     &slots::machine::zel::requestClose);
+    if (!window.Form_Load()) exitCode = 1;
+    // The exit path ends the program; closing the window any other way must
+    // not leave it running without its record saved.
+    app.setQuitOnLastWindowClosed(false);
+    return app.exec();
+}
