@@ -415,7 +415,7 @@ QImage programIcon() {
 }
 
 QImage aboutPicture() {
-  return scaledSymbol([](QPainter& p, const QRectF& r) { drawEagle(p, r, 0.0); }, 35);
+  return scaledSymbol([](QPainter& p, const QRectF& r) { drawEagle(p, r, 0.0, false); }, 35);
 }
 
 void drawSymbolAt(QPainter& p, Sym s, const QRectF& r) {

@@ -682,7 +682,7 @@ void drawRushmore(QPainter& p, const QRectF& cell, double skyT) {
   drawBanner(p, 100, 21, QStringLiteral("SCATTER"), QColor(190, 20, 30), QColor(255, 235, 120));
 }
 
-void drawEagle(QPainter& p, const QRectF& cell, double phase) {
+void drawEagle(QPainter& p, const QRectF& cell, double phase, bool banner) {
   static const QImage flag = flatFlag(190, 124);
   CellScope s(p, cell);
   const QRectF r(3, 3, 119, 119);
@@ -702,11 +702,14 @@ void drawEagle(QPainter& p, const QRectF& cell, double phase) {
   p.setBrush(glow);
   p.drawEllipse(QPointF(62.5, 52), 52, 52);
   p.restore();
-  drawEmojiOutlined(p, QPointF(60, 50), 92, QStringLiteral("\U0001F985"), QColor(255, 255, 255), 1.6);
+  if (banner)
+    drawEmojiOutlined(p, QPointF(60, 50), 92, QStringLiteral("\U0001F985"), QColor(255, 255, 255), 1.6);
+  else
+    drawEmojiOutlined(p, QPointF(62.5, 62.5), 112, QStringLiteral("\U0001F985"), QColor(255, 255, 255), 2.5);
   p.setPen(QPen(QColor(255, 215, 80), 2.5));
   p.setBrush(Qt::NoBrush);
   p.drawPath(frame);
-  drawBanner(p, 97, 24, QStringLiteral("WILD"), QColor(30, 50, 160), QColor(255, 225, 60));
+  if (banner) drawBanner(p, 97, 24, QStringLiteral("WILD"), QColor(30, 50, 160), QColor(255, 225, 60));
 }
 
 void drawSymbol(QPainter& p, const QRectF& cell, Sym sym) {

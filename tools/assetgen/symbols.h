@@ -15,8 +15,9 @@ void drawSymbol(QPainter& p, const QRectF& cell, Sym s);
 
 // The scatter under a sky that runs through a sunset; t in [0, 1), cyclic.
 void drawRushmore(QPainter& p, const QRectF& cell, double skyT);
-// The wild with its flag waving at phase (radians).
-void drawEagle(QPainter& p, const QRectF& cell, double phase);
+// The wild with its flag waving at phase (radians); without the WILD banner
+// it is just an eagle before a flag.
+void drawEagle(QPainter& p, const QRectF& cell, double phase, bool banner = true);
 
 QImage symbolTile(Sym s);  // ground + symbol
 QImage stripTile();        // ground only
