@@ -1,0 +1,73 @@
+#include "aboutzel.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "controls3d.h"
+#include "twips.h"
+#include "url.h"
+
+namespace slots::windows {
+
+QString programVersion() { return QStringLiteral(SLOTS_VERSION_TEXT); }
+
+aboutzel::aboutzel(MachineLink& machine, WindowServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      machine_link_(machine), services_(std::move(services))
+{
+    if (!services_.message) services_.message = platformMessageBox();
+    setObjectName(QStringLiteral("aboutzel"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    setFont(defaultWindowFont());
+    // Only the top of the designed 5730 x 3810 area shows: the window is cut
+    // to an outer height of 1815 twips, of which about 450 go to the title
+    // bar and borders.
+    setFixedSize(px(5730), px(1815 - 450));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("picIcon"));
+    icon->setGeometry(twipsRect(60, 120, 525, 525));
+    icon->setPixmap(QPixmap(QStringLiteral(":/pictures/about.png")));
+
+    auto* title = makeLabel(this, QStringLiteral("lblTitle"), 840, 120, 2982, 825,
+                            kProgramTitle + QLatin1Char(' ') + programVersion(), defaultWindowFont());
+    title->hide();  // shown by the menu step
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdok"));
+    ok->setGeometry(twipsRect(4080, 360, 1260, 345));
+    ok->setFont(defaultWindowFont());
+    connect(ok, &QPushButton::clicked, this, &aboutzel::cmdok_Click);
+
+    auto* see = makeLabel(this, QStringLiteral("Label2"), 180, 960, 2175, 375, QStringLiteral("See More Didez At :-"),
+                          layoutFont(kTimes, 12));
+    setTextColour(see, kBlue);
+
+    auto* site = makeButton(this, QStringLiteral("cmdtarvo"), 2400, 960, 2715, 333, QStringLiteral("Tarvo-Didez"),
+                            layoutFont(kTimes, 12));
+    setTextColour(site, kRed);
+    connect(site, &QPushButton::clicked, this, &aboutzel::cmdtarvo_Click);
+}
+
+void aboutzel::Form_Load() { setWindowTitle(QStringLiteral("About ") + kProgramTitle); }
+
+void aboutzel::cmdok_Click() { close(); }
+
+void aboutzel::cmdtarvo_Click() { openlink(kMakerSite, services_.openLink, services_.message); }
+
+void aboutzel::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!unloaded_) {
+        unloaded_ = true;
+        hide();
+        machine_link_.setMachineEnabled(true);
+        Q_EMIT unloaded();
+    }
+}
+
+} // namespace slots::windows
