@@ -12,7 +12,7 @@ namespace {
 using V = Voice;
 
 // Each sound fills a track whose length is already fixed by its file size.
-struct Spec {
+struct SoundFile {
   int id;
   int bytes;
   int rate;
@@ -258,8 +258,8 @@ void s125(Track& t) {
   note(t, 0.22, 0.24, 60, 0.6, V::Square, -2);
 }
 
-const std::vector<Spec>& specs() {
-  static const std::vector<Spec> table = {
+const std::vector<SoundFile>& soundFiles() {
+  static const std::vector<SoundFile> table = {
       {101, 2696, 11025, 8, 0.85, s101},      {102, 6132, 11025, 8, 0.85, s102},
       {103, 7844, 11025, 8, 0.85, s103},      {104, 7844, 11025, 8, 0.85, s104},
       {106, 19456, 11025, 8, 0.88, s106},     {107, 21496, 11025, 8, 0.88, s107},
@@ -282,7 +282,7 @@ const std::vector<Spec>& specs() {
 
 std::vector<Sound> makeSounds() {
   std::vector<Sound> out;
-  for (const Spec& s : specs()) {
+  for (const SoundFile& s : soundFiles()) {
     const int headerBytes = 44;
     Track t(s.rate, std::size_t((s.bytes - headerBytes) / (s.bits / 8)));
     s.compose(t);
