@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +15,9 @@
 #ifdef SLOTS_HAVE_ASSETS
 #include "assets/assets.h"
 #endif
-#ifdef SLOTS_HAVE_QTSOUND
+#include "platform/displaymodes.h"
 #include "platform/qtsoundplayer.h"
-#endif
+#include "platform/screen.h"
 
 namespace {
 
@@ -29,21 +28,6 @@ bool haveDisplay() {
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
-
-class SilentSoundPlayer final : public slots::SoundPlayer {
-public:
-    void play(int, bool) override {}
-};
-
-#ifndef SLOTS_HAVE_STORE
-// Only while the settings store is not part of the build: records last as
-// long as the program.
-class SessionRecords final : public slots::machine::PlayerRecords {
-public:
-    int load(int, slots::ModZEL&) override { return 0; }
-    bool save(const slots::ModZEL&) override { return false; }
-};
-#endif
 
 } // namespace
 
@@ -62,16 +46,9 @@ int main(int argc, char** argv) {
 
     slots::machine::QtClock clock;
     slots::SystemRandom random;
-#ifdef SLOTS_HAVE_QTSOUND
     slots::QtSoundPlayer sound;
-#else
-    SilentSoundPlayer sound;
-#endif
-#ifdef SLOTS_HAVE_STORE
     slots::machine::StoredPlayerRecords records;
-#else
-    SessionRecords records;
-#endif
+    const std::unique_ptr<slots::DisplayModes> displayModes = slots::makeDisplayModes();
 
     int exitCode = 0;
     slots::machine::ZelServices services{
@@ -79,11 +56,8 @@ int main(int argc, char** argv) {
         random,
         sound,
         records,
-        [] {
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            return screen ? qRound(screen->logicalDotsPerInchX()) : 0;
-        },
-        [] {},
+        [] { return slots::screenLogicalDpiX(); },
+        [&displayModes] { displayModes->restoreNormal(); },
         [](const QString& title, const QString& text, std::function<void()> closed) {
             // Not modal-with-its-own-loop: the box is shown and the program
             // goes on when it is closed.

@@ -32,7 +32,7 @@ TEST_F(ExitTest, ExitMenuSavesTheRecordRestoresTheScreenStopsTimersAndEnds) {
     window->globals().playerslot = "3";
     window->timer(QStringLiteral("Timerwincounter"))->start();
     window->timer(QStringLiteral("tmrautospin"))->start();
-    sound.played.clear();
+    sound.clear();
     window->findChild<QAction*>(QStringLiteral("mnuexit"))->trigger();
     expectExitedOnce();
     EXPECT_EQ(sound.ids(), (std::vector<int>{124}));
@@ -50,7 +50,7 @@ TEST_F(ExitTest, CloseBoxRunsTheSamePathSilentlyWithSoundOff) {
     start(record(10, 0));
     EXPECT_TRUE(window->close());
     expectExitedOnce();
-    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(sound.empty());
 }
 
 TEST_F(ExitTest, ACloseDuringASpinWaitsUntilTheSpinIsSettledSoItsWinIsSaved) {

@@ -12,7 +12,7 @@
 
 #include "clock.h"
 #include "playerrecords.h"
-#include "platform/soundplayer.h"
+#include "platform/recordingsoundplayer.h"
 #include "scriptedrandom.h"
 #include "zel.h"
 
@@ -35,23 +35,6 @@ inline QApplication& testApp() {
     }();
     return *app;
 }
-
-struct Played {
-    int id;
-    bool loop;
-    bool operator==(const Played&) const = default;
-};
-
-class RecordingSound final : public SoundPlayer {
-public:
-    void play(int id, bool loop) override { played.push_back({id, loop}); }
-    std::vector<int> ids() const {
-        std::vector<int> out;
-        for (const Played& p : played) out.push_back(p.id);
-        return out;
-    }
-    std::vector<Played> played;
-};
 
 class MemoryRecords final : public machine::PlayerRecords {
 public:
@@ -141,7 +124,7 @@ protected:
     machine::ManualClock clock;
     ScriptedRandom random;
     Random* randomSource = &random;
-    RecordingSound sound;
+    RecordingSoundPlayer sound;
     MemoryRecords records;
     int dpi = 96;
     int displayRestores = 0;

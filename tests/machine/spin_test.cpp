@@ -23,7 +23,7 @@ protected:
     // Started, with the start-up greeting out of the way.
     void start(const ModZEL& r) {
         MachineTest::start(r);
-        sound.played.clear();
+        sound.clear();
     }
 };
 
@@ -131,14 +131,14 @@ TEST_F(SpinTest, WithSoundOffNothingPlays) {
     window->globals().bank = 1; // not enough for the next spin
     window->play(1)->click();
     EXPECT_TRUE(control(QStringLiteral("pannomoney"))->isVisible());
-    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(sound.empty());
 }
 
 TEST_F(SpinTest, NotEnoughCreditMovesNoMoney) {
     ModZEL g = record(499);
     start(g);
     window->state().autoplaymode = 10;
-    sound.played.clear();
+    sound.clear();
     window->play(6)->click(); // 20 a line on 25 lines: 500
     EXPECT_FALSE(window->spinRunning());
     EXPECT_EQ(random.drawsTaken(), 0);
@@ -170,7 +170,7 @@ TEST_F(SpinTest, AHeldReelKeepsItsStopDoesNotMoveAndMakesNoStopSound) {
     ASSERT_EQ(window->state().holdreel[2], 1);
     ASSERT_EQ(window->reelStrip(2)->top(), -3750);
 
-    sound.played.clear();
+    sound.clear();
     random.push({2, 1, 1, 1, kStands}); // reels 1, 3, 4, 5: reel 2 is not drawn
     window->play(1)->click();
     EXPECT_EQ(window->state().heldreel[2], 1);
@@ -286,7 +286,7 @@ TEST_F(SpinTest, InputDuringTheScrollWaitsAndTheWindowKeepsPainting) {
     clock.advance(11);
     const QImage after = window->reelWindow(5)->grab().toImage();
     EXPECT_NE(topBefore, window->reelStrip(5)->top());
-    EXPECT_NE(before, after) << before.size().width() << " " << before.pixel(60, 60) << " " << after.pixel(60, 60);
+    EXPECT_NE(before, after);
 
     runUntilSettled();
     EXPECT_EQ(outsideClicks, 1) << "held, then delivered";

@@ -29,7 +29,7 @@ TEST_F(WindowTest, FirstRunOnAnEmptyStoreStartsWithTheDefaults) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Current Player       "));
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 0"));
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("0"));
-    EXPECT_TRUE(sound.played.empty()) << "start-up with sound off is silent";
+    EXPECT_TRUE(sound.empty()) << "start-up with sound off is silent";
     EXPECT_EQ(g.screendpi, 96);
 }
 
@@ -43,7 +43,7 @@ TEST_F(WindowTest, AStoredRecordIsShownAndRepairedAndSoundOnGreets) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Current Player       Zoë"));
     EXPECT_EQ(window->globals().machinepay, 5);
     EXPECT_EQ(window->globals().reelspeed, 1);
-    EXPECT_EQ(sound.played, (std::vector<Played>{{101, false}}));
+    EXPECT_EQ(sound.plays(), (std::vector<RecordingSoundPlayer::Play>{{101, false}}));
     EXPECT_EQ(window->globals().lineindex, 26);
     EXPECT_TRUE(window->play(1)->hasFocus() || !window->isActiveWindow());
 }
