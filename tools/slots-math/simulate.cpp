@@ -1,0 +1,174 @@
+#include "simulate.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "fastrandom.h"
+#include "game/checked.h"
+#include "game/freegames.h"
+#include "game/machinestate.h"
+#include "game/reels.h"
+#include "game/spincycle.h"
+
+namespace slots::math {
+
+void SimTotals::add(const SimTotals& o) {
+    spins += o.spins;
+    hits += o.hits;
+    series += o.series;
+    freeGames += o.freeGames;
+    credited += o.credited;
+    creditedSquares += o.creditedSquares;
+}
+
+namespace {
+
+// One machine playing paid spins as the window plays them.
+class Player {
+public:
+    Player(const SimConfig& config, std::uint64_t chunk)
+        : rng_(config.seed, chunk), holds_(config.holds) {
+        m_.linesplayed = static_cast<std::int16_t>(config.lines);
+        m_.betperline = static_cast<std::int16_t>(config.bet);
+        g_.machinepay = static_cast<std::int16_t>(config.payout);
+        g_.reelspeed = 1;
+    }
+
+    // A paid spin and the series it may award; returns the cents it credits.
+    std::int64_t paidSpin(SimTotals& totals) {
+        // The statistics are the player's, not ours: keep them in range so the
+        // book-keeping never meets its overflow rule.
+        g_.bank = kBank;
+        g_.total = g_.wager = g_.games = 0;
+        spin();
+        if (!m_.inFreeGames()) return m_.spinwin;
+
+        ++totals.series;
+        // The awarding spin counts as the first game of the series.
+        while (continues()) {
+            spin();
+            ++totals.freeGames;
+        }
+        // The series is complete: collecting credits its total.
+        const std::int64_t credited = m_.freespintotal;
+        m_.freespinsplayed = m_.freespinstarget = m_.freespinmode = 0;
+        m_.freespintotal = 0;
+        return credited;
+    }
+
+private:
+    static constexpr std::int32_t kBank = 1'000'000'000;
+
+    // Draw, score and book until a result stands, let the reels come to rest,
+    // and award free games for 3 or more scatters.
+    void spin() {
+        m_.linecount.fill(0);
+        drawScoreAndBook(m_, g_, rng_);
+        finishHeldReels(m_);
+        if (!holds_) m_.holdreel.fill(0);
+        const int scatters = m_.tables.scattercount;
+        if (scatters >= 3) {
+            checkedAdd(m_.freespinstarget, freeGamesTargetAdded(scatters));
+            checkedAdd(m_.freespintotal, m_.spinwin);
+            m_.freespinmode = -1;
+        }
+    }
+
+    // The continuation after a game of the series: counts it and tells
+    // whether another free game follows.
+    bool continues() {
+        // A counter that can count no further ends the series rather than
+        // playing on for ever.
+        if (!checkedAdd(m_.freespinsplayed, 1)) return false;
+        return m_.tables.scattercount > 2 || m_.freespinsplayed != m_.freespinstarget;
+    }
+
+    MachineState m_;
+    ModZEL g_;
+    FastRandom rng_;
+    bool holds_;
+};
+
+} // namespace
+
+SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {
+    Player player(config, chunk);
+    SimTotals totals;
+    for (std::uint64_t i = 0; i < spins; ++i) {
+        const std::int64_t won = player.paidSpin(totals);
+        const auto credited = static_cast<std::uint64_t>(won > 0 ? won : 0);
+        ++totals.spins;
+        if (credited > 0) ++totals.hits;
+        totals.credited += credited;
+        totals.creditedSquares += Wide{credited} * credited;
+    }
+    return totals;
+}
+
+SimTotals simulate(const SimConfig& config, const std::atomic<bool>* stop,
+                   const std::function<void(std::uint64_t)>& progress) {
+    const std::uint64_t chunks = (config.spins + kChunkSpins - 1) / kChunkSpins;
+    std::atomic<std::uint64_t> nextChunk{0};
+    std::atomic<std::uint64_t> spinsDone{0};
+    std::atomic<int> running{0};
+    std::mutex mutex;
+    SimTotals totals;
+
+    auto work = [&] {
+        SimTotals mine;
+        for (;;) {
+            if (stop != nullptr && stop->load()) break;
+            const std::uint64_t chunk = nextChunk.fetch_add(1);
+            if (chunk >= chunks) break;
+            const std::uint64_t first = chunk * kChunkSpins;
+            const std::uint64_t count = std::min(kChunkSpins, config.spins - first);
+            mine.add(simulateChunk(config, chunk, count));
+            spinsDone += count;
+        }
+        const std::lock_guard lock(mutex);
+        totals.add(mine);
+        --running;
+    };
+
+    const int threads = config.threads >= 1 ? config.threads
+                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    running = threads;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    if (progress) {
+        while (running.load() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            progress(spinsDone.load());
+        }
+    }
+    for (auto& w : workers) w.join();
+    return totals;
+}
+
+SimFigures figuresOf(const SimTotals& t, std::int64_t stake) {
+    SimFigures f;
+    if (t.spins == 0 || stake <= 0) return f;
+    const double n = static_cast<double>(t.spins);
+    const double s = static_cast<double>(stake);
+    // Results in stakes: mean and spread of credited / stake.
+    const double mean = static_cast<double>(t.credited) / n / s;
+    const double meanSquare = static_cast<double>(t.creditedSquares) / n / (s * s);
+    const double variance = t.spins > 1 ? std::max(0.0, meanSquare - mean * mean) * n / (n - 1) : 0.0;
+    f.rtp = mean;
+    f.sd = std::sqrt(variance);
+    const double half = 1.96 * f.sd / std::sqrt(n);
+    f.rtpLow = mean - half;
+    f.rtpHigh = mean + half;
+    f.hitFrequency = static_cast<double>(t.hits) / n;
+    f.freeSeriesPer1000 = 1000.0 * static_cast<double>(t.series) / n;
+    f.meanFreeGamesPerSeries =
+        t.series > 0 ? static_cast<double>(t.freeGames) / static_cast<double>(t.series) : 0.0;
+    f.volatilityIndex = 1.645 * f.sd;
+    return f;
+}
+
+} // namespace slots::math
