@@ -1,0 +1,476 @@
+// The options window driven offscreen: slots and names, statistics, deletion,
+// settings, closing, and the screen-size buttons.
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+#include "windows/frmzeloptions.h"
+#include "windowsfixture.h"
+
+namespace slots::test {
+namespace {
+
+using windows::frmzeloptions;
+
+QString blanks(int n) { return QString(n, u' '); }
+
+class OptionsTest : public WindowsTest {
+protected:
+    frmzeloptions& open()
+    {
+        window = std::make_unique<frmzeloptions>(machine, services());
+        window->Form_Load();
+        return *window;
+    }
+    QString text(const char* name) const
+    {
+        auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_NE(label, nullptr) << name;
+        return label ? label->text() : QString();
+    }
+    QRadioButton* option(const char* name) const
+    {
+        auto* o = window->findChild<QRadioButton*>(QString::fromLatin1(name));
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    // Types each character as a key press carrying its text (QTest's own
+    // helper knows ASCII only), then Enter.
+    void typeName(const QString& name)
+    {
+        for (const QChar c : name) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(window->player1(), &press);
+        }
+        QTest::keyClick(window->player1(), Qt::Key_Return);
+    }
+    // Which option of a group is marked, by object name; empty when none.
+    QString markedOf(std::initializer_list<const char*> names) const
+    {
+        QString marked;
+        for (const char* n : names) {
+            if (window->findChild<QRadioButton*>(QString::fromLatin1(n))->isChecked()) marked = QString::fromLatin1(n);
+        }
+        return marked;
+    }
+    QString markedSpeed() const { return markedOf({"setspeed_0", "setspeed_1", "setspeed_2", "setspeed_3", "setspeed_4"}); }
+    QString markedPayout() const { return markedOf({"Amtpayout_0", "Amtpayout_1", "Amtpayout_2"}); }
+    QString markedSound() const { return markedOf({"sounds_1", "sounds_2"}); }
+    QString markedCounter() const { return markedOf({"wincounter_1", "wincounter_2"}); }
+
+    void playedAs(const char* name)
+    {
+        ModZEL& g = machine.g;
+        g.currentplayer = name;
+        g.bank = 500;
+        g.games = 10;
+        g.wager = 200;
+        g.total = 150;
+        g.amountinvested = 1000;
+        g.howmanyspins = 2;
+        g.winroll = 1;
+        g.reelspeed = 4;
+        g.machinepay = 2;
+        g.soundonoff = -1;
+    }
+
+    std::unique_ptr<frmzeloptions> window;
+};
+
+TEST_F(OptionsTest, FirstRunShowsSixVacantSlotsAndTheOpeningPrefixes)
+{
+    open();
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(window->machine(i)->text(), QStringLiteral("Vacant")) << i;
+    EXPECT_TRUE(window->machine(1)->isChecked());
+    EXPECT_TRUE(window->isVisible());
+
+    EXPECT_EQ(text("lblgames"), "Games Played" + blanks(6));
+    EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(5));
+    EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(6));
+    EXPECT_EQ(text("lblwinlose"), "Winning/Losing" + blanks(5));
+    EXPECT_EQ(text("lblreturned"), "Returned To Player" + blanks(5));
+    EXPECT_EQ(text("lblinvested"), "Total Invested" + blanks(6));
+    EXPECT_EQ(text("lblfreespins"), "Freespins Won" + blanks(5));
+    EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(4));
+
+    // The fresh player's settings are marked; the slot step ran for slot 1.
+    EXPECT_EQ(markedSpeed(), "setspeed_0");
+    EXPECT_EQ(text("speedlab"), "Current Speed =" + blanks(3) + "1");
+    EXPECT_EQ(markedPayout(), "Amtpayout_0");
+    EXPECT_EQ(markedSound(), "sounds_2");
+    EXPECT_EQ(markedCounter(), "wincounter_2");
+    EXPECT_EQ(option("wincounter_2")->text(), " OFF");
+    EXPECT_EQ(option("wincounter_1")->text(), "");
+    EXPECT_EQ(machine.caption, "Current Player" + blanks(7));
+    EXPECT_EQ(machine.creditText, QStringLiteral("$ 0"));
+
+    // Opening saved the record: the first run creates slot 1 with all eleven keys.
+    EXPECT_EQ(stored(1, "machinepay"), "5");
+    EXPECT_EQ(stored(1, "reelspeed"), "1");
+    EXPECT_EQ(stored(1, "bank"), "0");
+    EXPECT_EQ(stored(1, "soundonoff"), "0");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OptionsTest, ReturnPercentageIsRoundedDownAndKeptWhenNothingWasWagered)
+{
+    struct Case {
+        std::int32_t games, wager, total;
+        QString expected;
+    };
+    const Case cases[] = {
+        {3, 75, 40, "Returned To Player" + blanks(5) + "% 53"},   // 53.3
+        {1, 3, 2, "Returned To Player" + blanks(5) + "% 66"},     // 66.7 is not rounded up
+        {4, 100, 250, "Returned To Player" + blanks(5) + "% 250"},
+        {3, 0, 40, ""},  // cannot be computed: the label keeps its (empty) text
+    };
+    for (const Case& c : cases) {
+        machine.g.games = c.games;
+        machine.g.wager = c.wager;
+        machine.g.total = c.total;
+        machine.g.currentplayer = "Ann";
+        open();
+        EXPECT_EQ(text("lblreturned"), c.expected) << c.wager;
+        EXPECT_EQ(text("lblgames"), "Games Played" + blanks(12) + QString::number(c.games));
+        EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(11) + QString::number(c.wager));
+        EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(19) + QString::number(c.total));
+        EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(4) + "ANN");
+        window.reset();
+    }
+}
+
+TEST_F(OptionsTest, NameEntryTakesTwelveCharactersAndRefusesMore)
+{
+    struct Case {
+        QString typed;
+        QString message;  // empty: the name is taken
+    };
+    const QString combining = QString(12, u'e').replace(QStringLiteral("e"), QStringLiteral("e\u0301"));
+    const Case cases[] = {
+        {QStringLiteral("Abcdefghijkl"), {}},
+        {QStringLiteral("Abcdefghijklm"), QStringLiteral("Name Too Long")},
+        {QString(), QStringLiteral("Nothing Entered")},
+        // Twelve letters with accents made of two code points each: twelve as the player sees them.
+        {combining, {}},
+        {combining + QStringLiteral("x"), QStringLiteral("Name Too Long")},
+    };
+    for (const Case& c : cases) {
+        machine.g.currentplayer = "Old";
+        open();
+        messages.shown.clear();
+        typeName(c.typed);
+        EXPECT_TRUE(window->player1()->text().isEmpty());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(QString::fromStdString(machine.g.currentplayer), c.typed);
+            EXPECT_EQ(stored(1, "currentplayer"), c.typed);
+            EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(2) + c.typed.toUpper());
+            EXPECT_EQ(window->machine(1)->text(), c.typed.toUpper());
+            EXPECT_EQ(machine.caption, "Current Player" + blanks(7) + c.typed.toUpper());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.typed.toStdString();
+            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_EQ(messages.shown[0].title, "Slots_zel");
+            EXPECT_EQ(messages.shown[0].icon, QMessageBox::Information);
+            EXPECT_EQ(messages.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            EXPECT_EQ(machine.g.currentplayer, "Old");
+            EXPECT_EQ(stored(1, "currentplayer"), "Old");
+            EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(2) + "OLD");
+        }
+        window.reset();
+    }
+}
+
+TEST_F(OptionsTest, MixedCaseNameIsStoredAsTypedAndShownInCapitals)
+{
+    open();
+    typeName(QStringLiteral("McLeod"));
+    EXPECT_EQ(machine.g.currentplayer, "McLeod");
+    EXPECT_EQ(stored(1, "currentplayer"), "McLeod");
+    EXPECT_EQ(window->machine(1)->text(), "MCLEOD");
+    // Keys other than Enter go into the box as typed.
+    QTest::keyClicks(window->player1(), QStringLiteral("ab c"));
+    EXPECT_EQ(window->player1()->text(), "ab c");
+}
+
+TEST_F(OptionsTest, NameWithTheStoreFormatsOwnCharactersComesBackExactly)
+{
+    // "=", ";", "[", "]", "\", both quotes and letters beyond ASCII, twelve in all.
+    const QString name = QStringLiteral("a=b;[x]\\\"'\u00c5\u0416");
+    ASSERT_EQ(frmzeloptions::visibleLength(name), 12);
+    machine.g.playerslot = "4";
+    open();
+    typeName(name);
+    window->close();
+    window.reset();
+
+    ModZEL fresh;
+    EXPECT_EQ(loadplayerrecord(4, fresh), 0);
+    EXPECT_EQ(QString::fromStdString(fresh.currentplayer), name);
+    // Reopened, the slot shows it in capitals.
+    open();
+    EXPECT_EQ(window->machine(4)->text(), name.toUpper());
+    EXPECT_EQ(QString::fromStdString(machine.g.currentplayer), name);
+}
+
+TEST_F(OptionsTest, ChoosingAVacantSlotAfterPlayGivesAFreshPlayerAndKeepsTheSound)
+{
+    playedAs("Ann");
+    open();
+    EXPECT_EQ(window->machine(1)->text(), "ANN");
+    EXPECT_EQ(markedSound(), "sounds_1");
+
+    window->machine(3)->click();
+    const ModZEL& g = machine.g;
+    EXPECT_EQ(g.playerslot, "3");
+    EXPECT_EQ(g.bank, 0);
+    EXPECT_EQ(g.games, 0);
+    EXPECT_EQ(g.wager, 0);
+    EXPECT_EQ(g.total, 0);
+    EXPECT_EQ(g.amountinvested, 0);
+    EXPECT_EQ(g.howmanyspins, 0);
+    EXPECT_EQ(g.winroll, 0);
+    EXPECT_EQ(g.reelspeed, 1);
+    EXPECT_EQ(g.machinepay, 5);
+    EXPECT_EQ(g.soundonoff, -1);
+    EXPECT_EQ(g.currentplayer, "");
+
+    EXPECT_EQ(machine.creditText, QStringLiteral("$ 0"));
+    EXPECT_EQ(machine.caption, "Current Player" + blanks(7));
+    EXPECT_EQ(window->machine(3)->text(), "Vacant");
+    EXPECT_EQ(text("lblgames"), "Games Played" + blanks(10));
+    EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(9));
+    EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(10));
+    EXPECT_EQ(text("lblwinlose"), "Winning/Losing" + blanks(6));
+    EXPECT_EQ(text("lblreturned"), "Returned To Player" + blanks(1));
+    EXPECT_EQ(text("lblinvested"), "Total Invested" + blanks(5));
+    EXPECT_EQ(text("lblfreespins"), "Freespins Won" + blanks(5));
+    EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(4));
+    EXPECT_EQ(markedSpeed(), "setspeed_0");
+    EXPECT_EQ(markedPayout(), "Amtpayout_0");
+    EXPECT_EQ(markedCounter(), "wincounter_2");
+    EXPECT_EQ(markedSound(), "sounds_1");
+
+    // Back to slot 1: the record saved at opening comes back whole.
+    window->machine(1)->click();
+    EXPECT_EQ(g.bank, 500);
+    EXPECT_EQ(g.reelspeed, 4);
+    EXPECT_EQ(g.machinepay, 2);
+    EXPECT_EQ(g.winroll, 1);
+    EXPECT_EQ(g.currentplayer, "Ann");
+    EXPECT_EQ(machine.creditText, QStringLiteral("$ 5"));
+    EXPECT_EQ(machine.caption, "Current Player" + blanks(7) + "ANN");
+    EXPECT_EQ(text("lblgames"), "Games Played" + blanks(12) + "10");
+    EXPECT_EQ(text("lblwinlose"), "Winning/Losing" + blanks(11) + "-500");
+    EXPECT_EQ(text("lblreturned"), "Returned To Player" + blanks(5) + "% 75");
+    EXPECT_EQ(text("lblinvested"), "Total Invested" + blanks(13) + "1000");
+    EXPECT_EQ(text("lblfreespins"), "Freespins Won" + blanks(5) + "2");
+    EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(3) + "ANN");
+    EXPECT_EQ(markedSpeed(), "setspeed_2");
+    EXPECT_EQ(text("speedlab"), "Current Speed =" + blanks(3) + "3");
+    EXPECT_EQ(markedPayout(), "Amtpayout_2");
+    EXPECT_EQ(markedCounter(), "wincounter_1");
+    EXPECT_EQ(option("wincounter_1")->text(), " ON");
+    EXPECT_EQ(option("wincounter_2")->text(), "");
+}
+
+TEST_F(OptionsTest, DamagedRecordSetsSpeedOneEvenWhenTheSpeedItselfWasRead)
+{
+    ASSERT_TRUE(writesetting("zelslots", "player2", "reelspeed", "8"));
+    ASSERT_TRUE(writesetting("zelslots", "player2", "bank", "lots"));
+    ASSERT_TRUE(writesetting("zelslots", "player2", "currentplayer", "Bo"));
+    open();
+    EXPECT_EQ(window->machine(2)->text(), "BO");
+    window->machine(2)->click();
+    EXPECT_EQ(machine.g.reelspeed, 1);
+    EXPECT_EQ(machine.g.bank, 0);
+    EXPECT_EQ(machine.g.currentplayer, "Bo");
+}
+
+TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
+{
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        playedAs("Ann");
+        machine.creditText = QStringLiteral("$ 5");
+        machine.enabled = false;
+        open();
+        messages.answers = {answer};
+        QPointer<frmzeloptions> alive = window.get();
+        button("Btndeletedetails")->click();
+
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const auto& asked = messages.shown[0];
+        EXPECT_EQ(asked.text, "Are you sure you want to Delete Current Player's Details ?");
+        EXPECT_EQ(asked.title, "Slots_zel");
+        EXPECT_EQ(asked.icon, QMessageBox::Critical);
+        EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(asked.defaultButton, QMessageBox::No);
+        // Either way the window closes and gives the machine back.
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(machine.enabled);
+
+        const ModZEL& g = machine.g;
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(g.bank, 500);
+            EXPECT_EQ(g.games, 10);
+            EXPECT_EQ(stored(1, "bank"), "500");
+            EXPECT_EQ(machine.creditText, QStringLiteral("$ 5"));
+        } else {
+            EXPECT_EQ(g.bank, 0);
+            EXPECT_EQ(g.games, 0);
+            EXPECT_EQ(g.wager, 0);
+            EXPECT_EQ(g.total, 0);
+            EXPECT_EQ(g.amountinvested, 0);
+            EXPECT_EQ(g.howmanyspins, 0);
+            EXPECT_EQ(g.machinepay, 5);
+            // The name and the settings stay.
+            EXPECT_EQ(g.currentplayer, "Ann");
+            EXPECT_EQ(g.winroll, 1);
+            EXPECT_EQ(g.reelspeed, 4);
+            EXPECT_EQ(g.soundonoff, -1);
+            EXPECT_EQ(stored(1, "bank"), "0");
+            EXPECT_EQ(stored(1, "machinepay"), "5");
+            EXPECT_EQ(stored(1, "currentplayer"), "Ann");
+            EXPECT_EQ(machine.creditText, QString());
+            EXPECT_EQ(text("lblgames"), "Games Played" + blanks(12) + "0");
+            EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(11) + "0");
+            EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(19) + "0");
+            EXPECT_EQ(text("lblwinlose"), "Winning/Losing" + blanks(11) + "0");
+            EXPECT_EQ(text("lblreturned"), "Returned To Player" + blanks(5) + "% ");
+            EXPECT_EQ(text("lblinvested"), "Total Invested" + blanks(13) + "0");
+            EXPECT_EQ(text("lblfreespins"), "Freespins Won" + blanks(5) + "0");
+            EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(3) + "ANN");
+            // The name stays on its slot for the next opening.
+            window.reset();
+            open();
+            EXPECT_EQ(window->machine(1)->text(), "ANN");
+        }
+        window.reset();
+        messages.shown.clear();
+    }
+}
+
+TEST_F(OptionsTest, EverySettingTakesEffectAtOnce)
+{
+    open();
+    ModZEL& g = machine.g;
+    struct Case {
+        const char* option;
+        std::int16_t ModZEL::*global;
+        std::int16_t value;
+    };
+    const Case cases[] = {
+        {"Amtpayout_1", &ModZEL::machinepay, 3}, {"Amtpayout_2", &ModZEL::machinepay, 2},
+        {"Amtpayout_0", &ModZEL::machinepay, 5}, {"setspeed_1", &ModZEL::reelspeed, 2},
+        {"setspeed_2", &ModZEL::reelspeed, 4},   {"setspeed_3", &ModZEL::reelspeed, 8},
+        {"setspeed_4", &ModZEL::reelspeed, 10},  {"setspeed_0", &ModZEL::reelspeed, 1},
+        {"sounds_1", &ModZEL::soundonoff, -1},   {"sounds_2", &ModZEL::soundonoff, 0},
+        {"wincounter_1", &ModZEL::winroll, 1},   {"wincounter_2", &ModZEL::winroll, 0},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(option(c.option), Qt::LeftButton, {}, QPoint(6, option(c.option)->height() / 2));
+        EXPECT_TRUE(option(c.option)->isChecked()) << c.option;
+        EXPECT_EQ(g.*c.global, c.value) << c.option;
+    }
+    option("setspeed_3")->click();
+    EXPECT_EQ(text("speedlab"), "Current Speed =" + blanks(3) + "4");
+    option("wincounter_1")->click();
+    EXPECT_EQ(option("wincounter_1")->text(), " ON");
+    EXPECT_EQ(option("wincounter_2")->text(), "");
+    option("wincounter_2")->click();
+    EXPECT_EQ(option("wincounter_2")->text(), " OFF");
+    EXPECT_EQ(option("wincounter_1")->text(), "");
+}
+
+TEST_F(OptionsTest, ClosingGivesTheMachineBackAndRunsItsStepsOnce)
+{
+    struct Case {
+        const char* how;
+        std::int16_t sound;
+        std::vector<int> sounds;  // after opening
+    };
+    const Case cases[] = {{"ok", -1, {124, 124}}, {"ok", 0, {}}, {"closebox", -1, {124}}, {"closebox", 0, {}}};
+    for (const Case& c : cases) {
+        machine = RecordingMachine{};
+        machine.g.playerslot = "2";
+        machine.g.machinepay = 5;
+        machine.g.reelspeed = 1;
+        machine.g.soundonoff = c.sound;
+        machine.enabled = false;
+        open();
+        machine.sounds.clear();
+        machine.g.bank = 777;  // changed while open: the close saves it
+        window->player1()->setText(QStringLiteral("half"));
+        if (std::string(c.how) == "ok") button("btnokplayer")->click();
+        else window->close();
+        window->close();  // a second close request runs nothing more
+        EXPECT_EQ(machine.sounds, c.sounds) << c.how;
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(machine.enabled);
+        EXPECT_GE(machine.highlightHides, 1);
+        EXPECT_TRUE(window->player1()->text().isEmpty());
+        EXPECT_EQ(stored(2, "bank"), "777");
+        window.reset();
+    }
+}
+
+TEST_F(OptionsTest, ScreenSizeButtons)
+{
+    struct Case {
+        const char* button;
+        QSize screen;
+        bool canSwitch;
+        std::vector<QSize> modeRequests;
+        int restores;
+        bool moved;
+        QString message;
+    };
+    const Case cases[] = {
+        {"cmdlargescreen", {1024, 768}, true, {{800, 600}}, 0, true, {}},
+        {"cmdlargescreen", {1280, 600}, true, {{800, 600}}, 0, true, {}},
+        {"cmdlargescreen", {800, 600}, true, {}, 0, false, QStringLiteral("Already 800 X 600 resolution !!\r")},
+        {"cmdorigonal", {1024, 768}, true, {}, 1, true, {}},
+        // Without mode changes (no X11 RandR) both buttons move and close only.
+        {"cmdlargescreen", {800, 600}, false, {}, 0, true, {}},
+        {"cmdorigonal", {800, 600}, false, {}, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        display = RecordingDisplay{};
+        display.screen = c.screen;
+        machine.moves.clear();
+        machine.enabled = false;
+        messages.shown.clear();
+        window = std::make_unique<frmzeloptions>(
+            machine, windows::WindowServices{messages.fn(), c.canSwitch ? display.control() : windows::DisplayControl{}, {}});
+        window->Form_Load();
+        machine.g.bank = 4321;
+        button(c.button)->click();
+        EXPECT_EQ(display.modeRequests, c.modeRequests) << c.button << " " << c.screen.width();
+        EXPECT_EQ(display.restores, c.restores);
+        const std::vector<QPoint> moves = c.moved ? std::vector<QPoint>{QPoint(0, 0)} : std::vector<QPoint>{};
+        EXPECT_EQ(machine.moves, moves);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_EQ(messages.shown[0].icon, QMessageBox::Information);
+            EXPECT_EQ(messages.shown[0].title, "Slots_zel");
+        }
+        // The options close and the record is saved.
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(machine.enabled);
+        EXPECT_EQ(stored(1, "bank"), "4321");
+        window.reset();
+    }
+}
+
+} // namespace
+} // namespace slots::test
