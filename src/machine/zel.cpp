@@ -428,7 +428,8 @@ bool zel::Form_Load() {
     move(0, 0);
     show();
     // The sounds are loaded by the player when it is made, before the window.
-    g_.playerslot = "1";
+    static const std::string kFirstSlot = "1";
+    g_.playerslot = kFirstSlot;
     g_.machinepay = 5;
     services_.records.load(1, g_);
     setWindowTitle(QStringLiteral("Current Player       ") + QString::fromStdString(g_.currentplayer));

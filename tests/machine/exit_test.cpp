@@ -112,6 +112,35 @@ TEST_F(ExitTest, FirstRunOnAnEmptyStoreWritesTheElevenKeysOnExit) {
         EXPECT_EQ(ini.value(QString::fromLatin1(key)).toString(), QString::fromLatin1(value)) << key;
     qputenv("XDG_CONFIG_HOME", old);
 }
+
+TEST_F(ExitTest, ADamagedStoreStartsAsAFirstRunAndIsWrittenWholeOnExit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    {
+        QFile f(dir.path() + QStringLiteral("/zelslots.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x00\xff[player1\nbank=\xfe\xfe\x01\n[[[\n=\n", 24));
+    }
+    machine::StoredPlayerRecords store;
+    machine::ZelServices s = services();
+    window = std::make_unique<machine::zel>(
+        machine::ZelServices{clock, random, sound, store, s.screenDpi, s.restoreDisplayMode, s.message, s.endProgram});
+    ASSERT_TRUE(window->Form_Load());
+    EXPECT_EQ(window->globals().bank, 0);
+    EXPECT_EQ(window->globals().machinepay, 5);
+    EXPECT_EQ(window->globals().reelspeed, 1);
+    EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 0"));
+    window->globals().bank = 250;
+    window->close();
+    machine::StoredPlayerRecords again;
+    ModZEL back;
+    again.load(1, back);
+    EXPECT_EQ(back.bank, 250);
+    EXPECT_EQ(back.reelspeed, 1);
+    qputenv("XDG_CONFIG_HOME", old);
+}
 #endif
 
 } // namespace
