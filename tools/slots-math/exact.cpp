@@ -129,6 +129,7 @@ double ExactReport::rtpWithoutRedrawOrHolds() const {
 }
 
 ExactReport exactReport(int lines, int bet, int threads) {
+    if (threads < 1) threads = static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, kStops);
     std::vector<ExactReport> parts(kStops + 1);
     std::vector<MachineState> wildWinners(kStops + 1);

@@ -51,6 +51,6 @@ struct ExactReport {
 };
 
 // `threads` only splits the work; the figures are the same for any count.
-ExactReport exactReport(int lines, int bet, int threads = 2);
+ExactReport exactReport(int lines, int bet, int threads = 0); // 0: one per core
 
 } // namespace slots::math

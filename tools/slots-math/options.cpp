@@ -38,7 +38,12 @@ std::optional<int> oneOf(std::string_view text, const std::array<int, N>& choice
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    std::string q(1, '\'');
+    q.append(text);
+    q += '\'';
+    return q;
+}
 
 } // namespace
 

@@ -26,27 +26,24 @@ void SimTotals::add(const SimTotals& o) {
 }
 
 namespace {
+// The statistics are the player's, not ours: they are kept in range so the
+// book-keeping never meets its overflow rule.
+constexpr std::int32_t kBank = 1'000'000'000;
+} // namespace
 
-// One machine playing paid spins as the window plays them.
-class Player {
-public:
-    Player(const SimConfig& config, std::uint64_t chunk)
-        : rng_(config.seed, chunk), holds_(config.holds) {
-        m_.linesplayed = static_cast<std::int16_t>(config.lines);
-        m_.betperline = static_cast<std::int16_t>(config.bet);
-        g_.machinepay = static_cast<std::int16_t>(config.payout);
-        g_.reelspeed = 1;
-    }
+PaidSpinPlayer::PaidSpinPlayer(const SimConfig& config, Random& rng) : rng_(rng), holds_(config.holds) {
+    m_.linesplayed = static_cast<std::int16_t>(config.lines);
+    m_.betperline = static_cast<std::int16_t>(config.bet);
+    g_.machinepay = static_cast<std::int16_t>(config.payout);
+    g_.reelspeed = 1;
+}
 
-    // A paid spin and the series it may award; returns the cents it credits.
-    std::int64_t paidSpin(SimTotals& totals) {
-        // The statistics are the player's, not ours: keep them in range so the
-        // book-keeping never meets its overflow rule.
-        g_.bank = kBank;
-        g_.total = g_.wager = g_.games = 0;
-        spin();
-        if (!m_.inFreeGames()) return m_.spinwin;
-
+std::int64_t PaidSpinPlayer::paidSpin(SimTotals& totals) {
+    g_.bank = kBank;
+    g_.total = g_.wager = g_.games = 0;
+    spin();
+    std::int64_t credited = m_.spinwin;
+    if (m_.inFreeGames()) {
         ++totals.series;
         // The awarding spin counts as the first game of the series.
         while (continues()) {
@@ -54,64 +51,55 @@ public:
             ++totals.freeGames;
         }
         // The series is complete: collecting credits its total.
-        const std::int64_t credited = m_.freespintotal;
+        credited = m_.freespintotal;
         m_.freespinsplayed = m_.freespinstarget = m_.freespinmode = 0;
         m_.freespintotal = 0;
-        return credited;
     }
+    if (credited < 0) credited = 0;
+    ++totals.spins;
+    if (credited > 0) ++totals.hits;
+    const auto c = static_cast<std::uint64_t>(credited);
+    totals.credited += c;
+    totals.creditedSquares += Wide{c} * c;
+    return credited;
+}
 
-private:
-    static constexpr std::int32_t kBank = 1'000'000'000;
-
-    // Draw, score and book until a result stands, let the reels come to rest,
-    // and award free games for 3 or more scatters.
-    void spin() {
-        m_.linecount.fill(0);
-        drawScoreAndBook(m_, g_, rng_);
-        finishHeldReels(m_);
-        if (!holds_) m_.holdreel.fill(0);
-        const int scatters = m_.tables.scattercount;
-        if (scatters >= 3) {
-            checkedAdd(m_.freespinstarget, freeGamesTargetAdded(scatters));
-            checkedAdd(m_.freespintotal, m_.spinwin);
-            m_.freespinmode = -1;
-        }
+// Draw, score and book until a result stands, let the reels come to rest, and
+// award free games for 3 or more scatters.
+void PaidSpinPlayer::spin() {
+    m_.linecount.fill(0);
+    drawScoreAndBook(m_, g_, rng_);
+    finishHeldReels(m_);
+    if (!holds_) m_.holdreel.fill(0);
+    const int scatters = m_.tables.scattercount;
+    if (scatters >= 3) {
+        checkedAdd(m_.freespinstarget, freeGamesTargetAdded(scatters));
+        checkedAdd(m_.freespintotal, m_.spinwin);
+        m_.freespinmode = -1;
     }
+}
 
-    // The continuation after a game of the series: counts it and tells
-    // whether another free game follows.
-    bool continues() {
-        // A counter that can count no further ends the series rather than
-        // playing on for ever.
-        if (!checkedAdd(m_.freespinsplayed, 1)) return false;
-        return m_.tables.scattercount > 2 || m_.freespinsplayed != m_.freespinstarget;
-    }
-
-    MachineState m_;
-    ModZEL g_;
-    FastRandom rng_;
-    bool holds_;
-};
-
-} // namespace
+// The continuation after a game of the series: counts it and tells whether
+// another free game follows.
+bool PaidSpinPlayer::continues() {
+    // A counter that can count no further ends the series rather than playing
+    // on for ever.
+    if (!checkedAdd(m_.freespinsplayed, 1)) return false;
+    return m_.tables.scattercount > 2 || m_.freespinsplayed != m_.freespinstarget;
+}
 
 SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {
-    Player player(config, chunk);
+    FastRandom rng(config.seed, chunk);
+    PaidSpinPlayer player(config, rng);
     SimTotals totals;
-    for (std::uint64_t i = 0; i < spins; ++i) {
-        const std::int64_t won = player.paidSpin(totals);
-        const auto credited = static_cast<std::uint64_t>(won > 0 ? won : 0);
-        ++totals.spins;
-        if (credited > 0) ++totals.hits;
-        totals.credited += credited;
-        totals.creditedSquares += Wide{credited} * credited;
-    }
+    for (std::uint64_t i = 0; i < spins; ++i) player.paidSpin(totals);
     return totals;
 }
 
 SimTotals simulate(const SimConfig& config, const std::atomic<bool>* stop,
                    const std::function<void(std::uint64_t)>& progress) {
-    const std::uint64_t chunks = (config.spins + kChunkSpins - 1) / kChunkSpins;
+    const std::uint64_t chunkSpins = config.chunkSpins >= 1 ? config.chunkSpins : 1;
+    const std::uint64_t chunks = config.spins / chunkSpins + (config.spins % chunkSpins != 0 ? 1 : 0);
     std::atomic<std::uint64_t> nextChunk{0};
     std::atomic<std::uint64_t> spinsDone{0};
     std::atomic<int> running{0};
@@ -124,8 +112,8 @@ SimTotals simulate(const SimConfig& config, const std::atomic<bool>* stop,
             if (stop != nullptr && stop->load()) break;
             const std::uint64_t chunk = nextChunk.fetch_add(1);
             if (chunk >= chunks) break;
-            const std::uint64_t first = chunk * kChunkSpins;
-            const std::uint64_t count = std::min(kChunkSpins, config.spins - first);
+            const std::uint64_t first = chunk * chunkSpins;
+            const std::uint64_t count = std::min(chunkSpins, config.spins - first);
             mine.add(simulateChunk(config, chunk, count));
             spinsDone += count;
         }

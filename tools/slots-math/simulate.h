@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/machinestate.h"
+#include "game/random.h"
+
 namespace slots::math {
 
 struct SimConfig {
@@ -17,12 +20,11 @@ struct SimConfig {
     int bet = 1;
     int threads = 0;   // 0: one per core
     bool holds = true; // false: every hold is dropped after each spin
+    // Paid spins are played in chunks of this many, each from a fresh machine
+    // with its own random stream drawn from (seed, chunk number), so the
+    // figures do not depend on how many threads share the chunks.
+    std::uint64_t chunkSpins = std::uint64_t{1} << 20;
 };
-
-// Paid spins are played in chunks of this many, each from a fresh machine with
-// its own random stream drawn from (seed, chunk number), so the figures do not
-// depend on how many threads share the chunks.
-inline constexpr std::uint64_t kChunkSpins = std::uint64_t{1} << 20;
 
 __extension__ using Wide = unsigned __int128;
 
@@ -38,7 +40,28 @@ struct SimTotals {
     bool operator==(const SimTotals&) const = default;
 };
 
-// The spins of chunk `chunk` (kChunkSpins, or fewer for the last one).
+// One machine playing paid spins as the window plays them.
+class PaidSpinPlayer {
+public:
+    PaidSpinPlayer(const SimConfig& config, Random& rng);
+
+    // A paid spin and the free-game series it may award, counted into
+    // `totals`; returns the cents it credits.
+    std::int64_t paidSpin(SimTotals& totals);
+
+    const MachineState& machine() const { return m_; }
+
+private:
+    void spin();
+    bool continues();
+
+    MachineState m_;
+    ModZEL g_;
+    Random& rng_;
+    bool holds_;
+};
+
+// The spins of chunk `chunk` (config.chunkSpins, or fewer for the last one).
 SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins);
 
 // Plays config.spins paid spins on config.threads threads. Stops early, at
