@@ -4,17 +4,17 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTimer>
-#include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 #include "assets/assets.h"
 #include "game/machinestate.h"
 #include "windows/controls3d.h"
 #include "windows/machinelink.h"
+#include "windows/platformservices.h"
 #include "windows/secondwindows.h"
 
 namespace {
@@ -91,14 +91,16 @@ int main(int argc, char** argv)
 
     StandInMachine machine;
     machine.showMachine();
-    WindowServices services{platformMessageBox(), {}, [](const QString& address) {
-                                return QDesktopServices::openUrl(QUrl(address));
-                            }};
+    const std::unique_ptr<DisplayModes> modes = makeDisplayModes();
+    DesktopLinkOpener opener;
+    const WindowServices services = platformWindowServices(*modes, opener);
     SecondWindows windows(machine, services);
     if (name == QLatin1String("options")) windows.mnuplayer_Click();
     else if (name == QLatin1String("paytable")) windows.mnuptble_Click();
     else windows.mnuabout_Click();
 
     if (ms > 0) QTimer::singleShot(ms, &app, &QCoreApplication::quit);
-    return app.exec();
+    const int code = app.exec();
+    modes->restoreNormal();
+    return code;
 }
