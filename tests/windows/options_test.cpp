@@ -41,12 +41,12 @@ protected:
         return o;
     }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
-    // Types each character as a key press carrying its text (QTest's own
+    // Types each code point as a key press carrying its text (QTest's own
     // helper knows ASCII only), then Enter.
     void typeName(const QString& name)
     {
-        for (const QChar c : name) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        for (const char32_t c : name.toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
             QApplication::sendEvent(window->player1(), &press);
         }
         QTest::keyClick(window->player1(), Qt::Key_Return);
@@ -202,22 +202,36 @@ TEST_F(OptionsTest, MixedCaseNameIsStoredAsTypedAndShownInCapitals)
 
 TEST_F(OptionsTest, NameWithTheStoreFormatsOwnCharactersComesBackExactly)
 {
-    // "=", ";", "[", "]", "\", both quotes and letters beyond ASCII, twelve in all.
-    const QString name = QStringLiteral("a=b;[x]\\\"'\u00c5\u0416");
-    ASSERT_EQ(frmzeloptions::visibleLength(name), 12);
-    machine.g.playerslot = "4";
-    open();
-    typeName(name);
-    window->close();
-    window.reset();
+    const QString names[] = {
+        // "=", ";", "[", "]", "\", both quotes and letters beyond ASCII.
+        QStringLiteral("a=b;[x]\\\"'\u00c5\u0416"),
+        // A list separator, a leading "@", a comment sign, blanks at both ends.
+        QStringLiteral(" @a,b #c; "),
+        QStringLiteral("[player2]"),
+        QStringLiteral("\u5c71\u7530 \u0417\u043e\u044f \U0001F600"),
+    };
+    int slot = 1;
+    for (const QString& name : names) {
+        ASSERT_LE(frmzeloptions::visibleLength(name), 12) << name.toStdString();
+        slot = slot % 6 + 1;
+        machine.g.playerslot = std::to_string(slot);
+        open();
+        typeName(name);
+        ASSERT_EQ(QString::fromStdString(machine.g.currentplayer), name);
+        window->close();
+        window.reset();
 
-    ModZEL fresh;
-    EXPECT_EQ(loadplayerrecord(4, fresh), 0);
-    EXPECT_EQ(QString::fromStdString(fresh.currentplayer), name);
-    // Reopened, the slot shows it in capitals.
-    open();
-    EXPECT_EQ(window->machine(4)->text(), name.toUpper());
-    EXPECT_EQ(QString::fromStdString(machine.g.currentplayer), name);
+        ModZEL fresh;
+        EXPECT_EQ(loadplayerrecord(slot, fresh), 0) << name.toStdString();
+        EXPECT_EQ(QString::fromStdString(fresh.currentplayer), name);
+        // Reopened, the slot shows it in capitals and the other slots are untouched.
+        open();
+        EXPECT_EQ(window->machine(slot)->text(), name.toUpper());
+        EXPECT_EQ(QString::fromStdString(machine.g.currentplayer), name);
+        window.reset();
+    }
+    // Each in its own slot, 2 to 5, none disturbed by the later ones.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(stored(i + 2, "currentplayer"), names[i]);
 }
 
 TEST_F(OptionsTest, ChoosingAVacantSlotAfterPlayGivesAFreshPlayerAndKeepsTheSound)

@@ -12,6 +12,7 @@
 
 #include "assets/assets.h"
 #include "game/machinestate.h"
+#include "store/playerstore.h"
 #include "windows/controls3d.h"
 #include "windows/machinelink.h"
 #include "windows/platformservices.h"
@@ -32,9 +33,13 @@ public:
         window_.resize(400, 120);
         credit_ = new QLabel(&window_);
         credit_->setGeometry(10, 10, 380, 30);
+        // As the machine starts: slot 1 from the store.
         g_.playerslot = "1";
         g_.machinepay = 5;
-        g_.reelspeed = 1;
+        loadplayerrecord(1, g_);
+        if (g_.machinepay == 0) g_.machinepay = 5;
+        if (g_.reelspeed < 1) g_.reelspeed = 1;
+        showCredit();
     }
     ModZEL& globals() override { return g_; }
     bool inFreeGames() const override { return false; }
