@@ -274,6 +274,7 @@ void frmzeloptions::Form_Load()
 {
     ModZEL& g = machine_link_.globals();
     show();
+    activateWindow();  // the name box takes the keys, also without a window manager
     clickSound();
     saveplayerrecord(g);
     // The names are read into a local: the current player's own record is

@@ -60,6 +60,7 @@ void SecondWindows::place(QWidget* window)
         r.moveTop(std::max(avail.top(), std::min(r.top(), avail.bottom() + 1 - r.height())));
     }
     window->move(r.topLeft());
+    window->activateWindow();
 }
 
 void SecondWindows::mnuptble_Click()
