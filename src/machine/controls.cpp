@@ -42,7 +42,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
     p.setPen(dark);
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
-    if (!isEnabled()) p.fillRect(r, QColor(128, 128, 128, 130));
+    // Greyed only when disabled itself: a machine disabled behind another
+    // window keeps its looks.
+    if (testAttribute(Qt::WA_ForceDisabled)) p.fillRect(r, QColor(128, 128, 128, 130));
     if (hasFocus()) {
         p.setPen(QPen(QColor(0, 0, 0, 160), 1, Qt::DotLine));
         p.drawRect(r.adjusted(3, 3, -4, -4));
@@ -50,7 +52,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 MarkerPicture::MarkerPicture(const QString& name, int index, QWidget* parent)
-    : QLabel(parent), index_(index) {
+    : PictureBox(parent), index_(index) {
     setObjectName(name);
     setMouseTracking(true);
 }
@@ -64,7 +66,21 @@ void MarkerPicture::setPicture(const QPixmap& picture) {
 
 void MarkerPicture::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT pointerMoved(index_, event->position().toPoint());
-    QLabel::mouseMoveEvent(event);
+    PictureBox::mouseMoveEvent(event);
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    if (pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect area = contentsRect();
+    if (hasScaledContents())
+        p.drawPixmap(area, pixmap());
+    else
+        p.drawPixmap(area.topLeft(), pixmap());
 }
 
 StripItem::StripItem(const QString& name, const QPixmap& picture, int topTwips, QObject* parent)

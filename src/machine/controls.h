@@ -30,9 +30,20 @@ private:
     QPixmap face_;
 };
 
+// A picture or picture box. Its picture looks the same enabled or disabled,
+// as the machine's pictures always have; disabled, it ignores the pointer.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A payline marker: a plain picture that takes its picture's size, and tells
 // when the pointer moves over it.
-class MarkerPicture final : public QLabel {
+class MarkerPicture final : public PictureBox {
     Q_OBJECT
 public:
     MarkerPicture(const QString& name, int index, QWidget* parent = nullptr);

@@ -10,12 +10,15 @@
 #include "clock.h"
 #include "game/random.h"
 #include "signalbridge.h"
+#include "windows/secondwindows.h"
 #include "zel.h"
+#include "zellink.h"
 
 #ifdef SLOTS_HAVE_ASSETS
 #include "assets/assets.h"
 #endif
 #include "platform/displaymodes.h"
+#include "platform/linkopener.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/screen.h"
 
@@ -72,6 +75,20 @@ int main(int argc, char** argv) {
     };
 
     slots::machine::zel window(services);
+    slots::machine::ZelLink link(window);
+    slots::DesktopLinkOpener opener;
+    slots::windows::DisplayControl display;
+    if (displayModes) {
+        display.screenSize = [&displayModes] { return displayModes->screenSize(); };
+        display.setMode = [&displayModes](int w, int h) { displayModes->setMode(w, h); };
+        display.restoreNormal = [&displayModes] { displayModes->restoreNormal(); };
+    }
+    slots::windows::SecondWindows others(
+        link, slots::windows::WindowServices{slots::windows::platformMessageBox(), display,
+                                             [&opener](const QString& url) { return opener.open(url); }});
+    window.setMenuHandlers({[&others] { others.mnuabout_Click(); }, [&others] { others.mnuptble_Click(); },
+                            [&others] { others.mnuplayer_Click(); }});
+
     slots::machine::SignalBridge terminations;
     QObject::connect(&terminations, &slots::machine::SignalBridge::terminationRequested, &window,
                      &slots::machine::zel::requestClose);

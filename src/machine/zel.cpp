@@ -56,7 +56,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, QRect placePx, const QFo
 }
 
 QLabel* makePictureBox(QWidget* parent, const QString& name, QRect placePx, const QPixmap& picture) {
-    auto* l = new QLabel(parent);
+    auto* l = new PictureBox(parent);
     l->setObjectName(name);
     l->setGeometry(placePx);
     l->setPixmap(picture);
@@ -205,7 +205,7 @@ void zel::buildReels() {
         reel_[reel] = w;
         for (int row = Top; row <= Bottom; ++row) {
             const int cell = cellOf(reel, row);
-            auto* f = new QLabel(w);
+            auto* f = new PictureBox(w);
             f->setObjectName(QStringLiteral("flasher_%1").arg(cell));
             f->setGeometry(twipsRect(0, (row - 1) * 1875, 1875, 1875));
             f->setAutoFillBackground(true);
@@ -291,7 +291,7 @@ void zel::buildOverlays() {
 }
 
 void zel::buildGamblePanel() {
-    pandouble_ = new QLabel(surface_);
+    pandouble_ = new PictureBox(surface_);
     pandouble_->setObjectName(QStringLiteral("pandouble"));
     pandouble_->setGeometry(twipsRect(3780, 1000, 3840, 5280));
     pandouble_->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -56,6 +56,14 @@ struct FeatureFrames {
     std::int16_t multipliertop = 0;
 };
 
+// What the menu entries open; set by whoever builds the other windows. An
+// entry without a handler does nothing.
+struct MenuHandlers {
+    std::function<void()> about;
+    std::function<void()> paytable;
+    std::function<void()> options;
+};
+
 // Maps the font names of the layout to fonts Debian ships.
 void installFontSubstitutes();
 
@@ -115,6 +123,8 @@ public:
     // spin is settled.
     void requestClose();
     void mnuexit_Click();
+
+    void setMenuHandlers(MenuHandlers handlers) { menuHandlers_ = std::move(handlers); }
 
     // ---- For the features ----
     InputGate& inputGate() { return *gate_; }
@@ -191,6 +201,7 @@ private:
     ModZEL g_;
     MachineState m_;
     FeatureFrames frames_;
+    MenuHandlers menuHandlers_;
     SpinResult lastDraw_;
     bool spinRunning_ = false;
     bool exited_ = false;

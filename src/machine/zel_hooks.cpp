@@ -33,10 +33,17 @@ void zel::betblack_Click() {}
 void zel::cancelbet_Click() {}
 void zel::suitbet_Click(int) {}
 
-void zel::mnuabout_Click() {}
-void zel::mnuptble_Click() {}
+// The other windows are opened by their own code.
+void zel::mnuabout_Click() {
+    if (menuHandlers_.about) menuHandlers_.about();
+}
+void zel::mnuptble_Click() {
+    if (menuHandlers_.paytable) menuHandlers_.paytable();
+}
+void zel::mnuplayer_Click() {
+    if (menuHandlers_.options) menuHandlers_.options();
+}
 void zel::Mnupaylines_Click() {}
-void zel::mnuplayer_Click() {}
 
 bool zel::Form_KeyDown(int, Qt::KeyboardModifiers) { return false; }
 

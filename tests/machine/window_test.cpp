@@ -186,3 +186,33 @@ TEST_F(WindowTest, TimersPictureListsAndMenuAreThere) {
 
 } // namespace
 } // namespace slots::test
+
+#include "windows/secondwindows.h"
+#include "zellink.h"
+
+namespace slots::test {
+namespace {
+
+TEST_F(WindowTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
+    start(record(1000));
+    machine::ZelLink link(*window);
+    windows::SecondWindows others(link, windows::WindowServices{
+                                            [](const windows::MessageRequest&) { return QMessageBox::Ok; }, {}, {}});
+    window->setMenuHandlers({[&] { others.mnuabout_Click(); }, [&] { others.mnuptble_Click(); },
+                             [&] { others.mnuplayer_Click(); }});
+    sound.clear();
+    window->findChild<QAction*>(QStringLiteral("mnuptble"))->trigger();
+    ASSERT_NE(others.payTable(), nullptr);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(sound.ids(), (std::vector<int>{124}));
+    others.payTable()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isEnabled());
+    // No window of its own yet: the entry does nothing.
+    window->findChild<QAction*>(QStringLiteral("Mnupaylines"))->trigger();
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(others.anyOpen());
+}
+
+} // namespace
+} // namespace slots::test
