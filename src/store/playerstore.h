@@ -34,4 +34,22 @@ bool saveplayerrecord(const ModZEL& g);
 // stored text or empty. Returns the number of values that failed to convert.
 int loadplayerrecord(int slot, ModZEL& g);
 
+// --- Additions -------------------------------------------------------------
+
+// The folder that holds the store files: $XDG_CONFIG_HOME, else ~/.config.
+QString storeFolder();
+// The file of one application, e.g. storeFilePath("zelslots") is
+// storeFolder() + "/zelslots.ini".
+QString storeFilePath(const QString& application);
+
+// The names the store uses, for callers that read single keys.
+inline constexpr const char* kPlayerApplication = "zelslots";  // [player1]..[player6]
+inline constexpr const char* kNoticeApplication = "zelslot";   // [notice] autoplay
+// The eleven record keys, in the order they are saved.
+inline constexpr const char* kRecordKeys[11] = {
+    "howmanyspins", "soundonoff", "machinepay", "winroll",  "reelspeed",    "amountinvested",
+    "wager",        "total",      "bank",       "games",    "currentplayer"};
+// The section of slot 1..6: "player1".."player6".
+QString playerSection(int slot);
+
 } // namespace slots
