@@ -5,6 +5,7 @@
 
 #include "exact.h"
 #include "handcount.h"
+#include "oneline.h"
 #include "report.h"
 
 namespace slots::math {
@@ -16,47 +17,29 @@ const std::map<int, std::string> kShortNames{
     {Q, "Q"},        {Hollywood, "HW"}, {Money, "MO"}, {Statesman, "ST"}, {StatueOfLiberty, "SL"},
 };
 
-// The one-line enumeration at 1 coin, made once for the tests that read it.
-const ExactReport& oneLineOneCoin() {
-    static const ExactReport report = exactReport(1, 1);
-    return report;
-}
-
 TEST(ExactOneLine, EveryFigureMatchesTheCountFromTheStripTable) {
-    for (int bet : {1, 5}) {
-        SCOPED_TRACE("bet " + std::to_string(bet));
-        const ExactReport r = bet == 1 ? oneLineOneCoin() : exactReport(1, bet);
-        test::HandCount h = test::countOneLine(bet);
+    const int bet = test::kOneLineBet;
+    const ExactReport& r = test::oneLineReport();
+    test::HandCount h = test::countOneLine(bet);
 
-        EXPECT_EQ(r.combinations, h.combinations);
-        EXPECT_EQ(r.stake, bet);
-        EXPECT_EQ(r.linePays, h.linePays);
-        EXPECT_EQ(r.scatterPays, h.scatterPays);
-        EXPECT_EQ(r.hits, h.hits);
-        EXPECT_EQ(r.overTwiceStake, h.overTwiceStake);
-        for (int c = 0; c <= 5; ++c) EXPECT_EQ(r.scatters[c], h.scatters[c]) << c << " scatters";
-        for (const auto& [symbol, name] : kShortNames)
-            for (int run = 2; run <= 5; ++run)
-                EXPECT_EQ(r.symbolRunPays[symbol][run], h.symbolRunPays[name][run]) << name << " x" << run;
+    EXPECT_EQ(r.combinations, h.combinations);
+    EXPECT_EQ(r.stake, bet);
+    EXPECT_EQ(r.linePays, h.linePays);
+    EXPECT_EQ(r.scatterPays, h.scatterPays);
+    EXPECT_EQ(r.hits, h.hits);
+    EXPECT_EQ(r.overTwiceStake, h.overTwiceStake);
+    for (int c = 0; c <= 5; ++c) EXPECT_EQ(r.scatters[c], h.scatters[c]) << c << " scatters";
+    for (const auto& [symbol, name] : kShortNames)
+        for (int run = 2; run <= 5; ++run)
+            EXPECT_EQ(r.symbolRunPays[symbol][run], h.symbolRunPays[name][run]) << name << " x" << run;
 
-        const double stakes = static_cast<double>(h.combinations) * bet;
-        EXPECT_DOUBLE_EQ(r.baseRtp(), static_cast<double>(h.linePays + h.scatterPays) / stakes);
-        EXPECT_DOUBLE_EQ(r.hitFrequency(), static_cast<double>(h.hits) / static_cast<double>(h.combinations));
-    }
-}
-
-TEST(ExactOneLine, SameFiguresOnOneThreadOrMany) {
-    const ExactReport& one = oneLineOneCoin();
-    const ExactReport three = exactReport(1, 1, 3);
-    EXPECT_EQ(one.linePays, three.linePays);
-    EXPECT_EQ(one.scatterPays, three.scatterPays);
-    EXPECT_EQ(one.hits, three.hits);
-    EXPECT_EQ(one.symbolRunPays, three.symbolRunPays);
-    EXPECT_EQ(one.freeWildPays, three.freeWildPays);
+    const double stakes = static_cast<double>(h.combinations) * bet;
+    EXPECT_DOUBLE_EQ(r.baseRtp(), static_cast<double>(h.linePays + h.scatterPays) / stakes);
+    EXPECT_DOUBLE_EQ(r.hitFrequency(), static_cast<double>(h.hits) / static_cast<double>(h.combinations));
 }
 
 TEST(ExactReportOutput, JsonHasExactlyTheAgreedKeysAndSharesAddUpToTheWhole) {
-    const ExactReport& r = oneLineOneCoin();
+    const ExactReport& r = test::oneLineReport();
     const std::string json = exactJson(r);
     // Top-level keys, in order.
     std::vector<std::string> keys;

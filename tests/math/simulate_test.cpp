@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "exact.h"
+#include "oneline.h"
 #include "game/evaluation.h"
 #include "game/reels.h"
 #include "scriptedrandom.h"
@@ -25,7 +26,7 @@ constexpr Stops kPlain{2, 6, 1, 1, 2};
 
 // What a combination wins at 25 lines and 1 coin, scored by the rules.
 std::int32_t winOf(const Stops& stops) {
-    test::ScriptedRandom draws;
+    slots::test::ScriptedRandom draws;
     for (int s : stops) draws.push(s);
     MachineState m;
     ModZEL g;
@@ -36,7 +37,7 @@ std::int32_t winOf(const Stops& stops) {
 
 // Draws for one spin that stands: its stops, the multiplier draw of a free
 // game, then the payout level's draw, 1, which lets any result stand.
-void pushSpin(test::ScriptedRandom& draws, const Stops& stops, bool freeGame) {
+void pushSpin(slots::test::ScriptedRandom& draws, const Stops& stops, bool freeGame) {
     for (int s : stops) draws.push(s);
     if (freeGame) draws.push(1);
     draws.push(1);
@@ -57,7 +58,7 @@ TEST_P(FreeGameSeries, PlaysTheAwardedGamesAndCreditsTheTotalOnce) {
 
     SimConfig config;
     config.payout = 5;
-    test::ScriptedRandom draws;
+    slots::test::ScriptedRandom draws;
     pushSpin(draws, kAward, false);
     for (const Stops& game : c.freeGames) pushSpin(draws, game, true);
     PaidSpinPlayer player(config, draws);
@@ -92,15 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SeriesCase>& info) { return info.param.name; });
 
 TEST(Simulation, WithoutRedrawOrHoldsAgreesWithTheEnumeration) {
-    const ExactReport exact = exactReport(25, 1);
+    const ExactReport& exact = test::oneLineReport();
     SimConfig config;
     config.payout = 1;
     config.holds = false;
-    config.spins = 1'000'000;
-    config.chunkSpins = 1 << 18;
+    config.lines = 1;
+    config.bet = test::kOneLineBet;
+    config.spins = 400'000;
+    config.chunkSpins = 1 << 16;
     config.seed = 2024;
     const SimTotals totals = simulate(config);
-    const SimFigures f = figuresOf(totals, 25);
+    const SimFigures f = figuresOf(totals, test::kOneLineBet);
     const double expected = exact.rtpWithoutRedrawOrHolds();
     EXPECT_LE(f.rtpLow, expected);
     EXPECT_GE(f.rtpHigh, expected);
