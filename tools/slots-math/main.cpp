@@ -42,9 +42,10 @@ int runSimulate(const slots::math::SimulateCommand& c) {
     auto progress = [&](std::uint64_t done) {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - start).count();
-        // Only runs longer than a second get a progress line; a log gets one
-        // line every ten seconds, a terminal one that updates in place.
-        if (elapsed < 1.0 || now - lastShown < std::chrono::milliseconds(terminal ? 250 : 10000)) return;
+        // Only runs longer than a second get a progress line: in a terminal
+        // one that updates in place, in a log one line every ten seconds.
+        if (elapsed < 1.0) return;
+        if (shown && now - lastShown < std::chrono::milliseconds(terminal ? 250 : 10000)) return;
         lastShown = now;
         shown = true;
         const double rate = static_cast<double>(done) / elapsed;
