@@ -6,7 +6,8 @@
 // Handlers carry the names players of the old machine's code know them by
 // (play_Click, spinreel1, evaluatespin, scrollreels, Form_Load). Handlers that
 // belong to features built in their own files are declared under "Hooks" and
-// defined in zel_hooks.cpp until their feature moves them into its own file.
+// defined in zel_features.cpp, zel_paylines.cpp, zel_gamble.cpp and
+// zel_menus.cpp, each with its own state below.
 
 #include <QMainWindow>
 #include <QString>
@@ -255,6 +256,18 @@ private:
     QAction* Mnupaylines_ = nullptr;
     QAction* mnuplayer_ = nullptr;
     QAction* mnuexit_ = nullptr;
+
+    // ---- State of the free games, roll-up hold, animations and autoplay ----
+    // (zel_features.cpp)
+    // ---- end of free games state ----
+
+    // ---- State of the payline display ----
+    // (zel_paylines.cpp)
+    // ---- end of payline display state ----
+
+    // ---- State of the gamble ----
+    // (zel_gamble.cpp)
+    // ---- end of gamble state ----
 };
 
 } // namespace slots::machine
