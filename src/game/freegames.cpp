@@ -57,7 +57,9 @@ Continuation continueSeries(MachineState& m) {
         c.remaining = freeGamesRemaining(m);
     }
     checkedAdd(m.freespinsplayed, 1);
-    if (m.tables.scattercount > 2 || m.freespinsplayed != m.freespinstarget) return c;
+    // "Not yet reached" rather than "not equal": a target that could not grow
+    // at the top of its range must still end the series.
+    if (m.tables.scattercount > 2 || m.freespinsplayed < m.freespinstarget) return c;
     c.completed = true;
     m.freespinmode = 0;
     return c;

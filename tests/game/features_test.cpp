@@ -284,3 +284,27 @@ TEST(Credits, NotesStopAtTheLimitCoinsDoNot) {
 
 } // namespace
 } // namespace slots
+
+namespace slots {
+namespace {
+
+TEST(FreeGames, ASeriesWhoseTargetCouldNotGrowStillEnds) {
+    // Near the top of the 16-bit range a retrigger cannot add its games; the
+    // series must still end once the target is reached, not run for ever.
+    MachineState m;
+    ModZEL g;
+    m.freespinmode = -1;
+    m.freespinstarget = 32760;
+    m.freespinsplayed = 32759; // the last game of the series retriggers
+    m.tables.scattercount = 3;
+    m.spinwin = 0;
+    awardFreeGames(m, g);
+    EXPECT_EQ(m.freespinstarget, 32760) << "the retrigger could not be added";
+    EXPECT_FALSE(continueSeries(m).completed);
+    m.tables.scattercount = 0;
+    EXPECT_TRUE(continueSeries(m).completed) << "the next game is past the target";
+    EXPECT_EQ(m.freespinmode, 0);
+}
+
+} // namespace
+} // namespace slots

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fastrandom.h"
-#include "game/checked.h"
 #include "game/freegames.h"
 #include "game/machinestate.h"
 #include "game/reels.h"
@@ -46,14 +45,11 @@ std::int64_t PaidSpinPlayer::paidSpin(SimTotals& totals) {
     if (m_.inFreeGames()) {
         ++totals.series;
         // The awarding spin counts as the first game of the series.
-        while (continues()) {
+        while (!continueSeries(m_).completed) {
             spin();
             ++totals.freeGames;
         }
-        // The series is complete: collecting credits its total.
-        credited = m_.freespintotal;
-        m_.freespinsplayed = m_.freespinstarget = m_.freespinmode = 0;
-        m_.freespintotal = 0;
+        credited = collectSeries(m_, g_);
     }
     if (credited < 0) credited = 0;
     ++totals.spins;
@@ -71,21 +67,7 @@ void PaidSpinPlayer::spin() {
     drawScoreAndBook(m_, g_, rng_);
     finishHeldReels(m_);
     if (!holds_) m_.holdreel.fill(0);
-    const int scatters = m_.tables.scattercount;
-    if (scatters >= 3) {
-        checkedAdd(m_.freespinstarget, freeGamesTargetAdded(scatters));
-        checkedAdd(m_.freespintotal, m_.spinwin);
-        m_.freespinmode = -1;
-    }
-}
-
-// The continuation after a game of the series: counts it and tells whether
-// another free game follows.
-bool PaidSpinPlayer::continues() {
-    // A counter that can count no further ends the series rather than playing
-    // on for ever.
-    if (!checkedAdd(m_.freespinsplayed, 1)) return false;
-    return m_.tables.scattercount > 2 || m_.freespinsplayed != m_.freespinstarget;
+    awardFreeGames(m_, g_);
 }
 
 SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {

@@ -53,7 +53,6 @@ public:
 
 private:
     void spin();
-    bool continues();
 
     MachineState m_;
     ModZEL g_;
