@@ -479,6 +479,8 @@ void zel::exitPath() {
     if (exited_) return;
     exited_ = true;
     sound(124);
+    // A stake still at risk in the gamble is collected, so closing never loses it.
+    collectGambleOnExit();
     services_.records.save(g_);
     if (services_.restoreDisplayMode) services_.restoreDisplayMode();
     for (ClockTimer* t : {tmrlineflash_, Timerscatters_, Timer4_, timerwild_, tmrautospin_, Timerrespin_,
@@ -489,7 +491,8 @@ void zel::exitPath() {
 }
 
 bool zel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    // Key preview is off while the gamble is on.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !gambleKeysOff_) {
         auto* w = static_cast<QWidget*>(watched);
         // Once per key: at its first receiver, not again as it propagates up.
         const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;

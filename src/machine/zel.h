@@ -18,6 +18,7 @@
 
 #include "clock.h"
 #include "controls.h"
+#include "game/gamble.h"
 #include "game/machinestate.h"
 #include "game/random.h"
 #include "game/spincycle.h"
@@ -267,6 +268,42 @@ private:
 
     // ---- State of the gamble ----
     // (zel_gamble.cpp)
+public:
+    // Cards drawn since the window opened, 1..10 once past 5; never reset.
+    std::int16_t gamblecount() const { return gamblecount_; }
+    // An amount is at risk: the panel shows and a bet or TAKE WIN is awaited.
+    bool gambleAtRisk() const { return gamble_.atRisk; }
+
+private:
+    struct GamblePanel {
+        QLabel* risklab = nullptr;
+        QLabel* lblblackred = nullptr;
+        QLabel* lblsuit = nullptr;
+        QLabel* piccardholder = nullptr;
+        QLabel* gamblewin = nullptr;
+        QLabel* gamblelose = nullptr;
+        PictureButton* betred = nullptr;
+        PictureButton* betblack = nullptr;
+        PictureButton* cancelbet = nullptr;
+    };
+    const GamblePanel& gamblePanel();
+    void placeBet(GambleBet bet, int winSound, int lossSound);
+    Task gambleLost(int lossSound);
+    void showStakeLabels();
+    void slideResult(QLabel* picture);
+    void moveInPanel(QWidget* w, int leftTwips, int topTwips);
+    void leaveGamble();
+    // The exit path: an amount still at risk goes into the credit first.
+    void collectGambleOnExit();
+
+    GamblePanel gamblePanel_;
+    GambleSession gamble_;
+    std::int16_t gamblecount_ = 0;
+    bool gambleLosing_ = false;   // the pause after a lost bet
+    bool gambleKeysOff_ = false;  // key preview is off while the gamble is on
+    // What the gamble turned off besides the spin controls, given back after.
+    bool autoplayonWasEnabled_ = true;
+    bool paylinesMenuWasEnabled_ = true;
     // ---- end of gamble state ----
 };
 

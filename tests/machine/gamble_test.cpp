@@ -1,1 +1,536 @@
-// Filled in with its feature.
+// The double-up gamble on virtual time with scripted cards: entering it, the
+// bets, the history strip, the loss and its pause, the collect, the close with
+// an amount at risk, and a long random session that keeps the books.
+
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <random>
+
+#include "game/gamble.h"
+#include "game/reels.h"
+#include "machinefixture.h"
+#include "timings.h"
+#include "twips.h"
+
+namespace slots::test {
+namespace {
+
+using machine::PictureButton;
+
+// Reel stops 2 5 17 1 1: three Beverly Hills on line 19, paying 10 a coin of
+// the bet per line, and nothing else.
+constexpr std::initializer_list<int> kWinningStops = {2, 5, 17, 1, 1};
+constexpr int kStands = 1;
+constexpr int kLostPause = machine::timings::kGambleLostPause;
+
+constexpr int kHearts = 1, kClubs = 2, kDiamonds = 3, kSpades = 4;
+
+class GambleTest : public MachineTest {
+protected:
+    void start(const ModZEL& r) {
+        MachineTest::start(r);
+        ASSERT_TRUE(started);
+        // The tests tell cards apart by their pictures.
+        ASSERT_FALSE(window->imagelistcards().picture(1).isNull());
+        ASSERT_NE(window->imagelistcards().picture(1).toImage(), window->imagelistcards().picture(2).toImage());
+    }
+    // A paid spin at play button `button` that wins 10 x its bet per line.
+    void winningSpin(int button = 1) {
+        random.push(kWinningStops);
+        random.push(kStands);
+        spin(button);
+    }
+    PictureButton* button(const QString& name) const { return control<PictureButton>(name); }
+    QLabel* label(const QString& name) const { return control<QLabel>(name); }
+    bool shown(const QString& name) const { return !control(name)->isHidden(); }
+    void enter() { button(QStringLiteral("doublebutton"))->click(); }
+    // A bet by its button; the card is the next scripted draw.
+    void bet(const QString& name, int card) {
+        random.push(card);
+        button(name)->click();
+    }
+    QImage card(int k) const { return window->imagelistcards().picture(k).toImage(); }
+    QImage cardShown() const { return label(QStringLiteral("piccardholder"))->pixmap().toImage(); }
+    // Where a child of the gamble panel stands, in pixels inside its border.
+    QPoint inPanel(int leftTwips, int topTwips) const {
+        const int border = control<QLabel>(QStringLiteral("pandouble"))->frameWidth();
+        return machine::twipsPoint(leftTwips, topTwips) + QPoint(border, border);
+    }
+    // The icons of the history strip read left to right, as suit numbers.
+    std::vector<int> historyRead() const {
+        std::vector<std::pair<int, int>> seen; // (x, suit)
+        for (int k = 1; k <= 5; ++k) {
+            const PictureButton* b = window->historypic(k);
+            if (b->isHidden()) continue;
+            int suit = 0;
+            for (int c = 1; c <= 4; ++c)
+                if (b->face().toImage() == card(c + 5)) suit = c;
+            seen.emplace_back(b->x(), suit);
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<int> out;
+        for (auto [x, suit] : seen) out.push_back(suit);
+        return out;
+    }
+    void expectSpinControls(bool enabled) {
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(window->play(k)->isEnabled(), enabled) << "play " << k;
+        for (int k = 1; k <= 5; ++k) EXPECT_EQ(window->payline(k)->isEnabled(), enabled) << "payline " << k;
+        EXPECT_EQ(button(QStringLiteral("COINSIN"))->isEnabled(), enabled);
+    }
+};
+
+TEST_F(GambleTest, WinTenRedOnAHeartCollectedPaysTwentyAndCountsTen) {
+    start(record(1000));
+    winningSpin(1); // stake 25, win 10
+    ASSERT_EQ(window->state().spinwin, 10);
+    ASSERT_EQ(window->globals().bank, 985);
+    ASSERT_EQ(window->globals().total, 10);
+    ASSERT_TRUE(button(QStringLiteral("doublebutton"))->isEnabled());
+    window->timer(QStringLiteral("Timerwincounter"))->fire(); // the roll-up is under way
+    sound.clear();
+
+    enter();
+    EXPECT_TRUE(window->gambleAtRisk());
+    EXPECT_TRUE(shown(QStringLiteral("pandouble")));
+    EXPECT_EQ(window->globals().bank, 975) << "the stake leaves the credit";
+    EXPECT_EQ(text("PANELBANK"), QStringLiteral("975"));
+    EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 9.75"));
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("10"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.1"));
+    EXPECT_EQ(text("risklab"), QStringLiteral("At Risk  10"));
+    EXPECT_EQ(text("lblblackred"), QStringLiteral("Black/Red Win = 20"));
+    EXPECT_EQ(text("lblsuit"), QStringLiteral("Suit Win = 40"));
+    EXPECT_TRUE(shown(QStringLiteral("lblsuit")));
+    EXPECT_EQ(cardShown(), card(5)) << "face down: the joker";
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(window->suitbet(k)->face().toImage(), card(k + 5));
+    EXPECT_FALSE(shown(QStringLiteral("gamblewin")));
+    EXPECT_FALSE(shown(QStringLiteral("gamblelose")));
+    for (const char* t : {"Timerwincounter", "tmrlineflash", "Timerscatters", "Timer4"})
+        EXPECT_FALSE(window->timer(QString::fromLatin1(t))->isEnabled()) << t;
+    for (int cell = 1; cell <= 15; ++cell) EXPECT_TRUE(window->flasher(cell)->isHidden());
+    EXPECT_FALSE(button(QStringLiteral("doublebutton"))->isEnabled());
+    expectSpinControls(false);
+    EXPECT_EQ(sound.ids(), (std::vector<int>{124}));
+
+    sound.clear();
+    bet(QStringLiteral("betred"), kHearts);
+    EXPECT_EQ(window->state().gamblestake, 20);
+    EXPECT_EQ(text("risklab"), QStringLiteral("At Risk  20"));
+    EXPECT_EQ(text("lblblackred"), QStringLiteral("Black/Red Win = 40"));
+    EXPECT_EQ(text("lblsuit"), QStringLiteral("Suit Win = 80"));
+    EXPECT_EQ(cardShown(), card(kHearts));
+    EXPECT_TRUE(shown(QStringLiteral("gamblewin")));
+    EXPECT_EQ(control(QStringLiteral("gamblewin"))->pos(), inPanel(700, 4791)) << "the end of its slide";
+    EXPECT_EQ(sound.ids(), (std::vector<int>{124, 108}));
+    EXPECT_EQ(window->globals().bank, 975) << "nothing is credited while at risk";
+    EXPECT_EQ(window->gamblecount(), 1);
+    EXPECT_EQ(historyRead(), (std::vector<int>{kHearts}));
+
+    sound.clear();
+    button(QStringLiteral("cancelbet"))->click();
+    EXPECT_FALSE(window->gambleAtRisk());
+    EXPECT_EQ(window->globals().bank, 975 + 20);
+    EXPECT_EQ(window->globals().total, 10 + 10) << "the statistic holds what the gamble returned";
+    EXPECT_EQ(text("PANELBANK"), QStringLiteral("995"));
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("20"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.2"));
+    EXPECT_EQ(sound.ids(), (std::vector<int>{107}));
+    EXPECT_FALSE(shown(QStringLiteral("pandouble")));
+    EXPECT_FALSE(button(QStringLiteral("doublebutton"))->isEnabled());
+    expectSpinControls(true);
+    EXPECT_EQ(window->state().gamblestake, 20) << "kept until the next spin";
+
+    // The next spin clears it and starts from the collected credit.
+    random.push({2, 6, 1, 1, 1, kStands});
+    spin(1);
+    EXPECT_EQ(window->state().gamblestake, 0);
+    EXPECT_EQ(window->globals().bank, 995 - 25);
+}
+
+// Every bet against every card: what wins, by how much, with which sound, and
+// what a win or a loss leaves in the credit and in `total`.
+TEST_F(GambleTest, EveryBetAgainstEveryCard) {
+    struct Bet {
+        const char* button;
+        int factor;
+        int winSound, lossSound;
+        bool wins[5]; // by card 1..4
+    };
+    const Bet bets[] = {
+        {"betred", 2, 108, 125, {false, true, false, true, false}},
+        {"betblack", 2, 103, 125, {false, false, true, false, true}},
+        {"suitbet_1", 4, 112, 114, {false, true, false, false, false}},
+        {"suitbet_2", 4, 111, 114, {false, false, true, false, false}},
+        {"suitbet_3", 4, 111, 114, {false, false, false, true, false}},
+        {"suitbet_4", 4, 107, 114, {false, false, false, false, true}},
+    };
+    start(record(100000));
+    for (const Bet& b : bets) {
+        for (int c = 1; c <= 4; ++c) {
+            SCOPED_TRACE(std::string(b.button) + " on card " + std::to_string(c));
+            winningSpin(1);
+            enter();
+            const std::int32_t bank = window->globals().bank;
+            const std::int32_t total = window->globals().total;
+            sound.clear();
+            bet(QString::fromLatin1(b.button), c);
+            EXPECT_EQ(cardShown(), card(c));
+            EXPECT_EQ(window->historypic(window->gamblecount() > 5 ? window->gamblecount() - 5 : window->gamblecount())
+                          ->face()
+                          .toImage(),
+                      card(c + 5));
+            if (b.wins[c]) {
+                EXPECT_EQ(window->state().gamblestake, 10 * b.factor);
+                EXPECT_EQ(sound.ids(), (std::vector<int>{124, b.winSound}));
+                EXPECT_TRUE(shown(QStringLiteral("gamblewin")));
+                EXPECT_FALSE(shown(QStringLiteral("gamblelose")));
+                for (const char* name : {"betred", "betblack", "cancelbet"})
+                    EXPECT_TRUE(button(QString::fromLatin1(name))->isEnabled()) << name;
+                button(QStringLiteral("cancelbet"))->click();
+                EXPECT_EQ(window->globals().bank, bank + 10 * b.factor);
+                EXPECT_EQ(window->globals().total, total + 10 * (b.factor - 1));
+            } else {
+                EXPECT_EQ(window->state().gamblestake, 10);
+                EXPECT_EQ(sound.ids(), (std::vector<int>{124, b.lossSound}));
+                EXPECT_TRUE(shown(QStringLiteral("gamblelose")));
+                EXPECT_EQ(control(QStringLiteral("gamblelose"))->pos(), inPanel(700, 4791));
+                EXPECT_FALSE(shown(QStringLiteral("gamblewin")));
+                clock.advance(kLostPause);
+                EXPECT_EQ(window->globals().bank, bank);
+                EXPECT_EQ(window->globals().total, total - 10) << "the win that went in is not a win";
+            }
+            EXPECT_FALSE(window->gambleAtRisk());
+            EXPECT_FALSE(shown(QStringLiteral("pandouble")));
+        }
+    }
+}
+
+TEST_F(GambleTest, ALossRightAfterEnteringHoldsTheMachineThreeSecondsAndKeepsTheCredit) {
+    start(record(1000));
+    winningSpin(1);
+    enter();
+    ASSERT_EQ(window->globals().bank, 975);
+    const int drawsBefore = random.drawsTaken();
+    sound.clear();
+    bet(QStringLiteral("betblack"), kDiamonds);
+
+    EXPECT_FALSE(window->gambleAtRisk());
+    EXPECT_EQ(window->globals().bank, 975);
+    EXPECT_EQ(window->globals().total, 0);
+    EXPECT_EQ(sound.ids(), (std::vector<int>{124, 125}));
+    EXPECT_EQ(text("risklab"), QStringLiteral("No Win  "));
+    EXPECT_FALSE(shown(QStringLiteral("lblblackred")));
+    EXPECT_FALSE(shown(QStringLiteral("lblsuit")));
+    for (const char* name : {"betred", "betblack", "cancelbet", "doublebutton"})
+        EXPECT_FALSE(button(QString::fromLatin1(name))->isEnabled()) << name;
+
+    // The pause: the panel stays, the suit buttons with it, and input waits.
+    clock.advance(kLostPause - 1);
+    EXPECT_TRUE(shown(QStringLiteral("pandouble")));
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(window->suitbet(k)->isEnabled()) << k;
+    expectSpinControls(false);
+    EXPECT_TRUE(window->inputGate().isClosed());
+    QTest::mouseClick(window->suitbet(3), Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("doublebutton")), Qt::LeftButton);
+    EXPECT_GE(window->inputGate().heldCount(), 2u);
+
+    clock.advance(1);
+    EXPECT_FALSE(shown(QStringLiteral("pandouble")));
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("No Win"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral(" "));
+    EXPECT_EQ(text("PANELBANK"), QStringLiteral("975"));
+    expectSpinControls(true);
+    EXPECT_FALSE(window->inputGate().isClosed());
+    // The held clicks reached a hidden panel and a disabled gamble button.
+    EXPECT_EQ(random.drawsTaken(), drawsBefore + 1);
+    EXPECT_EQ(window->globals().bank, 975);
+    EXPECT_EQ(sound.ids(), (std::vector<int>{124, 125}));
+}
+
+TEST_F(GambleTest, HistoryStripKeepsTheLastFiveCardsOldestLeftAndTheSeventhMovesButtonTwoRight) {
+    start(record(1000));
+    winningSpin(1);
+    enter();
+    // Each card is bet on its own colour, so the gamble goes on.
+    const int cards[] = {kHearts, kClubs, kDiamonds, kSpades, kSpades, kHearts, kClubs,
+                         kDiamonds, kHearts, kSpades, kClubs, kClubs, kHearts, kDiamonds};
+    std::vector<int> drawn;
+    for (std::size_t n = 0; n < std::size(cards); ++n) {
+        const int c = cards[n];
+        SCOPED_TRACE(n + 1);
+        bet(c == kHearts || c == kDiamonds ? QStringLiteral("betred") : QStringLiteral("betblack"), c);
+        ASSERT_TRUE(window->gambleAtRisk());
+        drawn.push_back(c);
+        const std::vector<int> lastFive(drawn.end() - std::min<std::size_t>(5, drawn.size()), drawn.end());
+        EXPECT_EQ(historyRead(), lastFive);
+        for (int k = 1; k <= 5; ++k)
+            if (!window->historypic(k)->isHidden()) EXPECT_EQ(window->historypic(k)->y(), inPanel(0, 3960).y());
+
+        if (n + 1 == 7) {
+            EXPECT_EQ(window->gamblecount(), 7);
+            EXPECT_EQ(window->historypic(2)->pos(), inPanel(2760, 3960));
+            EXPECT_EQ(window->historypic(2)->face().toImage(), card(kClubs + 5));
+            EXPECT_EQ(window->historypic(3)->pos(), inPanel(360, 3960));
+            EXPECT_EQ(window->historypic(4)->pos(), inPanel(960, 3960));
+            EXPECT_EQ(window->historypic(5)->pos(), inPanel(1560, 3960));
+            EXPECT_EQ(window->historypic(1)->pos(), inPanel(2160, 3960));
+        }
+    }
+    EXPECT_EQ(window->gamblecount(), 9) << "14 cards: 1..10, then 6..9";
+    EXPECT_EQ(window->state().gamblestake, 10 << 14);
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(window->historypic(k)->isEnabled()) << "pictures, not buttons";
+}
+
+TEST_F(GambleTest, AfterACollectedFreeGameTotalThatTotalIsTheStake) {
+    start(record(1000));
+    winningSpin(1);
+    // The series' collect: its total of 250 went into the credit (and into
+    // `total` game by game), the last free game won 30, the gamble is offered.
+    window->state().spinwin = 30;
+    window->state().lastcollect = 250;
+    window->globals().bank += 250;
+    window->globals().total += 250;
+    button(QStringLiteral("doublebutton"))->setEnabled(true);
+    const std::int32_t bank = window->globals().bank;
+    const std::int32_t total = window->globals().total;
+
+    enter();
+    EXPECT_EQ(window->state().gamblestake, 250);
+    EXPECT_EQ(window->state().lastcollect, 0);
+    EXPECT_EQ(text("risklab"), QStringLiteral("At Risk  250"));
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("250"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 2.5"));
+    EXPECT_EQ(window->globals().bank, bank - 250);
+    bet(QStringLiteral("suitbet_4"), kSpades);
+    button(QStringLiteral("cancelbet"))->click();
+    EXPECT_EQ(window->globals().bank, bank - 250 + 1000);
+    EXPECT_EQ(window->globals().total, total + 750) << "gained 1000 - 250, not 1000 - 30";
+
+    // Entered again from a plain win: the collect was used up.
+    winningSpin(2);
+    enter();
+    EXPECT_EQ(window->state().gamblestake, 20);
+}
+
+TEST_F(GambleTest, AProductThatWouldOverflowLeavesTheStakeAndTheLabelsSaySo) {
+    start(record(1000));
+    winningSpin(1);
+    struct Case {
+        std::int32_t stake;
+        const char* blackRed;
+        const char* suit;
+        std::int32_t afterRed, afterSuit;
+    };
+    const Case cases[] = {
+        {500'000'000, "Black/Red Win = 1000000000", "Suit Win = 2000000000", 1'000'000'000, 2'000'000'000},
+        {600'000'000, "Black/Red Win = 1200000000", "Suit Win = 600000000", 1'200'000'000, 600'000'000},
+        {1'500'000'000, "Black/Red Win = 1500000000", "Suit Win = 1500000000", 1'500'000'000, 1'500'000'000},
+    };
+    for (const Case& c : cases) {
+        for (const char* betOn : {"betred", "suitbet_1"}) {
+            SCOPED_TRACE(std::to_string(c.stake) + " " + betOn);
+            window->state().spinwin = c.stake;
+            window->globals().bank = c.stake;
+            window->globals().total = 0;
+            button(QStringLiteral("doublebutton"))->setEnabled(true);
+            enter();
+            EXPECT_EQ(text("lblblackred"), QString::fromLatin1(c.blackRed));
+            EXPECT_EQ(text("lblsuit"), QString::fromLatin1(c.suit));
+            bet(QString::fromLatin1(betOn), kHearts);
+            const std::int32_t expected = betOn[0] == 'b' ? c.afterRed : c.afterSuit;
+            EXPECT_EQ(window->state().gamblestake, expected);
+            button(QStringLiteral("cancelbet"))->click();
+            EXPECT_EQ(window->globals().bank, expected);
+            EXPECT_EQ(window->globals().total, expected - c.stake);
+        }
+    }
+}
+
+TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
+    start(record(1000));
+    winningSpin(1);
+    QAction* paylinesMenu = window->findChild<QAction*>(QStringLiteral("Mnupaylines"));
+    ASSERT_TRUE(paylinesMenu->isEnabled());
+    ASSERT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
+    enter();
+    const int games = window->globals().games;
+
+    EXPECT_FALSE(button(QStringLiteral("autoplayon"))->isEnabled());
+    EXPECT_FALSE(paylinesMenu->isEnabled()) << "its way back enables the play buttons";
+    // Keys are off: the space bar that spins the reels reaches no key handler.
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTest::mouseClick(window->play(1), Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("autoplayon")), Qt::LeftButton);
+    clock.advance(2000);
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(window->globals().games, games);
+    EXPECT_TRUE(window->gambleAtRisk());
+    EXPECT_EQ(window->state().gamblestake, 10);
+
+    // After a win the suit buttons are still there to press.
+    bet(QStringLiteral("betred"), kDiamonds);
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(window->suitbet(k)->isEnabled()) << k;
+    button(QStringLiteral("cancelbet"))->click();
+    EXPECT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
+    EXPECT_TRUE(paylinesMenu->isEnabled());
+
+    // And the same after a loss, once its pause is over.
+    winningSpin(1);
+    enter();
+    bet(QStringLiteral("suitbet_2"), kHearts);
+    EXPECT_FALSE(paylinesMenu->isEnabled());
+    clock.advance(kLostPause);
+    EXPECT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
+    EXPECT_TRUE(paylinesMenu->isEnabled());
+}
+
+TEST_F(GambleTest, ClosingWithAnAmountAtRiskCollectsItFirst) {
+    struct Way {
+        const char* name;
+        std::function<void(machine::zel&)> close;
+    };
+    const Way ways[] = {
+        {"close box", [](machine::zel& w) { w.close(); }},
+        {"exit menu", [](machine::zel& w) { w.findChild<QAction*>(QStringLiteral("mnuexit"))->trigger(); }},
+        {"signal", [](machine::zel& w) { w.requestClose(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        records.saved.clear();
+        start(record(1000));
+        winningSpin(1);
+        enter();
+        bet(QStringLiteral("betblack"), kSpades); // 20 at risk
+        way.close(*window);
+        ASSERT_EQ(records.saved.size(), 1u);
+        EXPECT_EQ(records.saved[0].bank, 975 + 20);
+        EXPECT_EQ(records.saved[0].total, 10 + 10);
+        EXPECT_FALSE(window->gambleAtRisk());
+        window.reset();
+    }
+
+    // A close during the pause after a loss waits for it, and the loss stands.
+    records.saved.clear();
+    start(record(1000));
+    winningSpin(1);
+    enter();
+    bet(QStringLiteral("betred"), kSpades);
+    window->close();
+    EXPECT_TRUE(records.saved.empty());
+    clock.advance(kLostPause);
+    ASSERT_EQ(records.saved.size(), 1u);
+    EXPECT_EQ(records.saved[0].bank, 975);
+    EXPECT_EQ(records.saved[0].total, 0);
+}
+
+// Card draws come from a seeded generator and are recorded; every paid spin
+// stops on the line-19 win, so each spin offers the gamble.
+class SessionRandom final : public Random {
+public:
+    explicit SessionRandom(std::uint64_t seed) : engine_(seed) {}
+    int draw(int n) override {
+        if (n == 4) {
+            cards.push_back(std::uniform_int_distribution<int>(1, 4)(engine_));
+            return cards.back();
+        }
+        if (n == kStops) return winningStops_[next_++ % 5];
+        return 1;
+    }
+    std::vector<int> cards;
+
+private:
+    std::mt19937_64 engine_;
+    const int winningStops_[5] = {2, 5, 17, 1, 1};
+    std::size_t next_ = 0;
+};
+
+TEST_F(GambleTest, ALongRandomSessionKeepsCreditAndTotalTrueAndEachBetReturnsItsStake) {
+    SessionRandom cardsAndReels(20240611);
+    randomSource = &cardsAndReels;
+    start(record(10'000'000, 0));
+    std::mt19937 player(7);
+    auto chance = [&player](double p) { return std::uniform_real_distribution<double>(0, 1)(player) < p; };
+
+    long long bank = window->globals().bank, total = window->globals().total;
+    long long colourBets = 0, colourReturned = 0, suitBets = 0, suitReturned = 0;
+    int collects = 0, losses = 0;
+    std::array<int, 5> suits{};
+    const int betOfButton[7] = {0, 1, 2, 3, 5, 10, 20};
+
+    for (int session = 0; session < 2500; ++session) {
+        const int b = 1 + static_cast<int>(player() % 6);
+        window->play(b)->click();
+        while (window->spinRunning() && clock.nextDue() >= 0)
+            clock.advance(std::max<std::int64_t>(1, clock.nextDue() - clock.now()));
+        ASSERT_FALSE(window->spinRunning());
+        const long long win = 10LL * betOfButton[b];
+        ASSERT_EQ(window->state().spinwin, win);
+        bank += win - 25LL * betOfButton[b];
+        total += win;
+
+        enter();
+        ASSERT_TRUE(window->gambleAtRisk());
+        long long stake = win;
+        bank -= stake;
+        ASSERT_EQ(window->globals().bank, bank);
+        for (;;) {
+            const bool colour = chance(0.5);
+            const int choice = colour ? 1 + static_cast<int>(player() % 2) : 1 + static_cast<int>(player() % 4);
+            const std::size_t before = cardsAndReels.cards.size();
+            if (colour)
+                button(choice == 1 ? QStringLiteral("betred") : QStringLiteral("betblack"))->click();
+            else
+                window->suitbet(choice)->click();
+            ASSERT_EQ(cardsAndReels.cards.size(), before + 1);
+            const int c = cardsAndReels.cards.back();
+            ++suits[c];
+            const bool red = c == 1 || c == 3;
+            const bool won = colour ? (choice == 1) == red : choice == c;
+            const int factor = colour ? 2 : 4;
+            (colour ? colourBets : suitBets) += 1;
+            if (won) (colour ? colourReturned : suitReturned) += factor;
+            ASSERT_EQ(window->gambleAtRisk(), won);
+            if (!won) {
+                ++losses;
+                total -= win;
+                clock.advance(kLostPause);
+                break;
+            }
+            stake *= factor;
+            ASSERT_EQ(window->state().gamblestake, stake);
+            if (stake > 100'000'000 || chance(0.3)) {
+                ++collects;
+                button(QStringLiteral("cancelbet"))->click();
+                bank += stake;
+                total += stake - win;
+                break;
+            }
+        }
+        ASSERT_EQ(window->globals().bank, bank) << "session " << session;
+        ASSERT_EQ(window->globals().total, total) << "session " << session;
+        ASSERT_EQ(text("PANELBANK"), QString::number(bank));
+    }
+    EXPECT_TRUE(sound.empty()) << "sound is off";
+    EXPECT_GT(collects, 300);
+    EXPECT_GT(losses, 1000);
+
+    // A colour bet pays 2 with chance 1/2, a suit bet 4 with chance 1/4: each
+    // returns its stake on average (standard deviation 1 and sqrt 3 a bet).
+    ASSERT_GT(colourBets, 1500);
+    ASSERT_GT(suitBets, 1500);
+    const double colourMean = double(colourReturned) / colourBets;
+    const double suitMean = double(suitReturned) / suitBets;
+    EXPECT_NEAR(colourMean, 1.0, 4.5 / std::sqrt(double(colourBets)));
+    EXPECT_NEAR(suitMean, 1.0, 4.5 * std::sqrt(3.0) / std::sqrt(double(suitBets)));
+    const double n = double(colourBets + suitBets);
+    for (int c = 1; c <= 4; ++c) EXPECT_NEAR(suits[c] / n, 0.25, 4.5 * std::sqrt(0.1875 / n)) << "suit " << c;
+}
+
+} // namespace
+} // namespace slots::test
