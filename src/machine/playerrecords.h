@@ -3,6 +3,8 @@
 // the globals, save the current one. The game uses the settings store; tests
 // use a record kept in memory.
 
+#include <QString>
+
 #include "game/machinestate.h"
 
 namespace slots::machine {
@@ -15,6 +17,17 @@ public:
     virtual int load(int slot, ModZEL& g) = 0;
     // Writes the record of g.playerslot from the globals, whole or not at all.
     virtual bool save(const ModZEL& g) = 0;
+
+    // The autoplay notice flag ("zelslot" / "notice" / "autoplay"): its stored
+    // text, empty when missing. Kept in memory unless a store is behind.
+    virtual QString readNotice() { return notice_; }
+    virtual bool writeNotice(const QString& value) {
+        notice_ = value;
+        return true;
+    }
+
+private:
+    QString notice_;
 };
 
 // The records of the per-user settings store.
@@ -22,6 +35,8 @@ class StoredPlayerRecords final : public PlayerRecords {
 public:
     int load(int slot, ModZEL& g) override;
     bool save(const ModZEL& g) override;
+    QString readNotice() override;
+    bool writeNotice(const QString& value) override;
 };
 
 } // namespace slots::machine

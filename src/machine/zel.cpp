@@ -481,6 +481,8 @@ void zel::exitPath() {
     sound(124);
     // A stake still at risk in the gamble is collected, so closing never loses it.
     collectGambleOnExit();
+    // So does what a free-game series has gathered; games not played are forfeited.
+    creditSeriesAtExit();
     services_.records.save(g_);
     if (services_.restoreDisplayMode) services_.restoreDisplayMode();
     for (ClockTimer* t : {tmrlineflash_, Timerscatters_, Timer4_, timerwild_, tmrautospin_, Timerrespin_,

@@ -18,6 +18,7 @@
 
 #include "clock.h"
 #include "controls.h"
+#include "game/animation.h"
 #include "game/gamble.h"
 #include "game/machinestate.h"
 #include "game/random.h"
@@ -50,14 +51,6 @@ struct ZelServices {
     std::function<void()> endProgram;
 };
 
-// Animation frames and pictures of the features, reset by every paid spin.
-struct FeatureFrames {
-    std::int16_t scatterframe = 0;
-    std::int16_t freewildframe = 0;
-    std::int16_t wildframe = 0;
-    std::int16_t multipliertop = 0;
-};
-
 // What the menu entries open; set by whoever builds the other windows. An
 // entry without a handler does nothing.
 struct MenuHandlers {
@@ -83,7 +76,7 @@ public:
     // ---- State ----
     ModZEL& globals() { return g_; }
     MachineState& state() { return m_; }
-    FeatureFrames& frames() { return frames_; }
+    AnimationFrames& frames() { return frames_; }
     const SpinResult& lastDraw() const { return lastDraw_; }
     bool spinRunning() const { return spinRunning_; }
     bool exited() const { return exited_; }
@@ -202,7 +195,7 @@ private:
     ClockScope scope_;
     ModZEL g_;
     MachineState m_;
-    FeatureFrames frames_;
+    AnimationFrames frames_;
     MenuHandlers menuHandlers_;
     SpinResult lastDraw_;
     bool spinRunning_ = false;
@@ -260,6 +253,29 @@ private:
 
     // ---- State of the free games, roll-up hold, animations and autoplay ----
     // (zel_features.cpp)
+public:
+    // Whether the window's key handler sees typed characters first.
+    bool keyPreview() const { return keyPreview_; }
+    // Whether the one-time autoplay notice has been shown (0 not yet, -1 shown).
+    int noticeshown() const { return noticeshown_; }
+
+private:
+    // A typed character with key preview on: the space bar starts a spin.
+    bool Form_KeyPress(int keyAscii);
+    // The rest of autoplayon_Click, after the notice box (if any) is closed.
+    void startAutoplay();
+    // Puts the wild frame with the multiplier badge over it into a box.
+    void showBadgedWild(int cell, int frame, int badge);
+    // The exit path: what a series has gathered goes into the credit first.
+    void creditSeriesAtExit();
+
+    bool keyPreview_ = true;
+    int noticeshown_ = 0;
+    // Ticks a free game's win has been held on screen.
+    std::int16_t freeGameHold_ = 0;
+    // Between the award sound and the end of the award wait the awarding
+    // spin's win is in neither the credit nor the series total.
+    bool awardWinPending_ = false;
     // ---- end of free games state ----
 
     // ---- State of the payline display ----

@@ -33,7 +33,7 @@ Task zel::playSpin(int index) {
     if (m.freespinmode != -1) {
         sound(124);
         m.autotick = 0;
-        frames_ = FeatureFrames{};
+        frames_ = AnimationFrames{};
         m.multiplierpic = 0;
         autoplayon_->setEnabled(false);
         if (m.freespinmode == 0) {
