@@ -280,6 +280,16 @@ private:
 
     // ---- State of the payline display ----
     // (zel_paylines.cpp)
+    // Sets the end points and colour of Lineflash(1..n) to line L's path and
+    // returns n (0 for no line).
+    int placeLine(int line, bool forPointer);
+    // The wait after a flash tick: pending events first, then 150 ms with the
+    // player's input held.
+    Task lineFlashPause();
+
+    bool flashPausing_ = false; // a flash tick's pause is running
+    bool flashTickOwed_ = false; // the timer fell due during that pause
+    bool paylineKeysOff_ = false; // the payline view switches key preview off
     // ---- end of payline display state ----
 
     // ---- State of the gamble ----
