@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QLabel>
 
+#include <algorithm>
+
 #include "game/checked.h"
 #include "timings.h"
 #include "twips.h"
@@ -28,6 +30,25 @@ long long stakeAfterWin(std::int32_t stake, int factor) {
     std::int32_t s = stake;
     checkedMul(s, factor);
     return s;
+}
+
+// The panel's labels have room for small stakes only; cut off, "Black/Red
+// Win = 400" would read as 40. A label grows to show its whole text, within
+// the panel, about its centre when its text is centred.
+void fitToText(QLabel* label, const QWidget* panel) {
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    if (need <= label->width()) return;
+    const QRect inner = panel->contentsRect();
+    QRect r = label->geometry();
+    if (label->alignment() & Qt::AlignHCenter) {
+        const int centre = r.center().x();
+        const int half = std::min({need / 2 + 1, centre - inner.left(), inner.right() - centre});
+        r.setLeft(centre - half);
+        r.setRight(centre + half);
+    } else {
+        r.setRight(std::min(r.left() + need - 1, inner.right()));
+    }
+    label->setGeometry(r);
 }
 
 } // namespace
@@ -68,6 +89,7 @@ void zel::showStakeLabels() {
     p.risklab->setText(QStringLiteral("At Risk  ") + QString::number(stake));
     p.lblblackred->setText(QStringLiteral("Black/Red Win = ") + QString::number(stakeAfterWin(stake, 2)));
     p.lblsuit->setText(QStringLiteral("Suit Win = ") + QString::number(stakeAfterWin(stake, 4)));
+    for (QLabel* l : {p.risklab, p.lblblackred, p.lblsuit}) fitToText(l, pandouble_);
     p.lblblackred->show();
     p.lblsuit->show();
 }

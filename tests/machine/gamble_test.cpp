@@ -270,6 +270,13 @@ TEST_F(GambleTest, HistoryStripKeepsTheLastFiveCardsOldestLeftAndTheSeventhMoves
         EXPECT_EQ(historyRead(), lastFive);
         for (int k = 1; k <= 5; ++k)
             if (!window->historypic(k)->isHidden()) EXPECT_EQ(window->historypic(k)->y(), inPanel(0, 3960).y());
+        // The growing stake is read whole, not cut off at the label's edge.
+        const QRect inner = control<QLabel>(QStringLiteral("pandouble"))->contentsRect();
+        for (const char* name : {"risklab", "lblblackred", "lblsuit"}) {
+            const QLabel* l = label(QString::fromLatin1(name));
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << name << " " << l->text().toStdString();
+            EXPECT_TRUE(inner.contains(l->geometry())) << name;
+        }
 
         if (n + 1 == 7) {
             EXPECT_EQ(window->gamblecount(), 7);
