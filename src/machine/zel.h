@@ -284,8 +284,10 @@ private:
     // returns n (0 for no line).
     int placeLine(int line, bool forPointer);
     // The wait after a flash tick: pending events first, then 150 ms with the
-    // player's input held.
-    Task lineFlashPause();
+    // player's input held. Plain callbacks on the window's clock scope, so a
+    // window closed meanwhile leaves nothing behind.
+    void lineFlashPause();
+    void lineFlashPauseEnd();
 
     bool flashPausing_ = false; // a flash tick's pause is running
     bool flashTickOwed_ = false; // the timer fell due during that pause

@@ -49,15 +49,19 @@ void zel::tmrlineflash_Timer() {
     if (f.line == 1) lin_[26]->setVisible(f.markerVisible);
     for (int cell = 1; cell <= kCells; ++cell)
         if (f.cell[cell] >= 0) flasher_[cell]->setVisible(f.cell[cell] == 1);
-    lineFlashPause().start();
+    lineFlashPause();
 }
 
-Task zel::lineFlashPause() {
+void zel::lineFlashPause() {
     flashPausing_ = true;
     // Input already waiting is handled before the wait holds new input back.
-    co_await pauseFor(0);
-    gate_->close();
-    co_await pauseFor(timings::kLineFlashPause);
+    scope_.schedule(0, [this] {
+        gate_->close();
+        scope_.schedule(timings::kLineFlashPause, [this] { lineFlashPauseEnd(); });
+    });
+}
+
+void zel::lineFlashPauseEnd() {
     flashPausing_ = false;
     // Held input first (it may stop the flash or change the lines played),
     // then the tick that fell due meanwhile.
