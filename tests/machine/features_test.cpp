@@ -1,1 +1,874 @@
-// Filled in with its feature.
+// Free-game series, the roll-up and collect, the feature animations, money in,
+// the space bar and autoplay, on virtual time with scripted draws.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include "game/evaluation.h"
+#include "game/reels.h"
+#include "machinefixture.h"
+#include "timings.h"
+
+namespace slots::test {
+namespace {
+
+using Stops = std::array<int, 5>;
+
+// Stops (reels 1..5) found from the strip table:
+constexpr Stops kThreeScatters{1, 3, 1, 5, 7}; // scatters on reels 1, 4, 5; no wild, no line win
+constexpr Stops kFourScatters{1, 3, 12, 5, 7};  // scatters on reels 1, 3, 4, 5; no wild, no line win
+constexpr Stops kTwoScatters{1, 3, 1, 1, 7};    // scatters in cells 1 and 15; no wild, no line win
+constexpr Stops kNothing{2, 6, 1, 1, 1};        // no win, no scatter, no wild
+constexpr Stops kWildOnReel3{2, 3, 9, 1, 1};    // the only wild at the bottom of reel 3, in three-of-a-kinds
+constexpr Stops kWildOffTheWin{13, 2, 2, 1, 1}; // a wild on top of reel 2; the only win (line 7) misses it
+constexpr Stops kLineNoWild{2, 5, 17, 13, 21};  // five of a kind on line 19, no wild, no scatter
+constexpr int kStands = 1;     // the payout-level draw that lets any result stand
+constexpr int kTimesTwo = 25;  // the multiplier draw for x2
+constexpr int kTimesFive = 2;  // the multiplier draw for x5
+
+// What the rules pay for these stops, before any multiplier.
+std::int32_t baseWin(const Stops& stops, int lines, int bet) {
+    MachineState m;
+    ModZEL g;
+    m.linesplayed = static_cast<std::int16_t>(lines);
+    m.betperline = static_cast<std::int16_t>(bet);
+    for (int reel = 1; reel <= 5; ++reel) recordStop(m, reel, stops[reel - 1]);
+    scoreSpin(m, g);
+    return m.spinwin;
+}
+
+const QString kRemaining = QStringLiteral("     Freespins Remaining =  ");
+
+class FeaturesTest : public MachineTest {
+protected:
+    void start(const ModZEL& r, int lines = 10) {
+        MachineTest::start(r);
+        window->state().linesplayed = static_cast<std::int16_t>(lines);
+        sound.clear();
+    }
+    void push(const Stops& s) {
+        for (int stop : s) random.push(stop);
+    }
+    void pushPaid(const Stops& s) {
+        push(s);
+        random.push(kStands);
+    }
+    void pushFree(const Stops& s, int multiplierDraw = kTimesTwo) {
+        push(s);
+        random.push({multiplierDraw, kStands});
+    }
+    // Runs the clock until the machine starts a spin by itself.
+    void runUntilSpinStarts(std::int64_t limitMs = 20000) {
+        const std::int64_t end = clock.now() + limitMs;
+        while (!window->spinRunning() && clock.now() < end) clock.advance(1);
+        ASSERT_TRUE(window->spinRunning()) << "no spin started";
+    }
+    // One free game, started by the machine; returns the remaining-games text
+    // shown as it started.
+    QString freeGame(const Stops& s, int multiplierDraw = kTimesTwo) {
+        pushFree(s, multiplierDraw);
+        runUntilSpinStarts();
+        const QString shown = text(QStringLiteral("spinsleft"));
+        runUntilSettled();
+        return shown;
+    }
+    // A paid spin at bet 1 that awards ten free games, run through the award.
+    void awardTenGames() {
+        pushPaid(kThreeScatters);
+        spin(1);
+    }
+    bool visible(const char* name) { return control(QString::fromLatin1(name))->isVisible(); }
+    bool enabled(const char* name) { return control(QString::fromLatin1(name))->isEnabled(); }
+    bool menuEnabled(const char* name) {
+        auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
+        return a && a->isEnabled();
+    }
+    machine::ClockTimer* timer(const char* name) { return window->timer(QString::fromLatin1(name)); }
+    int count(int id) const {
+        int n = 0;
+        for (int x : sound.ids()) n += x == id;
+        return n;
+    }
+    // Types a key where the player's keys go.
+    void typeKey(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(target, key);
+    }
+    // Time from now until the first of `id` is played (stepping 1 ms).
+    std::int64_t untilSound(int id, std::int64_t limitMs = 20000) {
+        const std::int64_t start = clock.now();
+        while (count(id) == 0 && clock.now() - start < limitMs) clock.advance(1);
+        return clock.now() - start;
+    }
+};
+
+// ---- The series ----
+
+TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselvesToCollect) {
+    start(record(10000));
+    pushPaid(kThreeScatters);
+    window->play(1)->click();
+    untilSound(118);
+    const std::int64_t awardStart = clock.now();
+    // The award's wait: the window takes input, nothing has changed yet.
+    clock.advance(100);
+    EXPECT_FALSE(window->inputGate().isClosed()) << "the wait lets the player's input through";
+    EXPECT_EQ(text("spinsleft"), QString());
+    EXPECT_EQ(window->state().freespinmode, 0);
+    while (text("spinsleft").isEmpty() && clock.now() - awardStart < 6000) clock.advance(1);
+    const std::int64_t wait = clock.now() - awardStart;
+    EXPECT_GT(wait, 4000);
+    EXPECT_LE(wait, 5000);
+    // The screen of the free games, and the 2-second pause with input held.
+    EXPECT_EQ(text("spinsleft"), QStringLiteral("  Freegames Won = 10"));
+    EXPECT_TRUE(window->inputGate().isClosed());
+    EXPECT_EQ(sound.last(), (RecordingSoundPlayer::Play{117, true}));
+    runUntilSettled();
+    EXPECT_EQ(clock.now() - awardStart - wait, 2000);
+
+    const MachineState& m = window->state();
+    EXPECT_EQ(m.spinwin, 50);
+    EXPECT_EQ(m.freespintotal, 50);
+    EXPECT_EQ(m.freespinstarget, 11);
+    EXPECT_EQ(m.freespinsplayed, 1);
+    EXPECT_EQ(m.freespinmode, -1);
+    EXPECT_EQ(window->globals().howmanyspins, 1);
+    EXPECT_EQ(window->globals().bank, 9990) << "the award's win waits in the series total";
+    for (int id = 101; id <= 115; ++id) EXPECT_EQ(count(id), 0) << "no win sound for an award: " << id;
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("50"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.5"));
+    EXPECT_EQ(text("Lblcurrentwin"), QStringLiteral("50"));
+    EXPECT_TRUE(visible("LABTHISWIN"));
+    EXPECT_FALSE(visible("LABLASTBET"));
+    EXPECT_FALSE(visible("lbllast"));
+    for (const char* hidden : {"notes", "autoplayon", "autoplayoff", "COINSIN", "doublebutton", "takewin"})
+        EXPECT_FALSE(visible(hidden)) << hidden;
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isVisible());
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(window->payline(k)->isVisible());
+    for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_FALSE(menuEnabled(menu));
+    EXPECT_FALSE(window->keyPreview());
+    EXPECT_TRUE(timer("Timerwincounter")->isEnabled());
+
+    // Ten free games, each held 21 counter ticks before the next.
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        const std::int64_t settled = clock.now();
+        pushFree(kNothing);
+        runUntilSpinStarts();
+        EXPECT_GE(clock.now() - settled, 21 * machine::timings::kTimerwincounter);
+        EXPECT_EQ(text("spinsleft"), kRemaining + QString::number(10 - k));
+        runUntilSettled();
+        EXPECT_EQ(m.freespinsplayed, k + 1);
+        EXPECT_EQ(text("LABWIN"), QStringLiteral("50"));
+        if (k < 10) {
+            EXPECT_EQ(text("spinsleft"), kRemaining + QString::number(10 - k));
+            EXPECT_EQ(m.freespinmode, -1);
+        }
+    }
+    EXPECT_EQ(text("spinsleft"), QStringLiteral("Freespins Completed          "));
+    EXPECT_EQ(m.freespinmode, 0);
+    EXPECT_TRUE(visible("takewin"));
+    EXPECT_TRUE(enabled("takewin"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0")) << "the last game's win, as the machine shows it";
+    EXPECT_EQ(window->globals().games, 1) << "free games are not counted";
+    EXPECT_EQ(window->globals().wager, 10);
+    EXPECT_EQ(count(116), 5) << "free games scroll silently";
+    // Nothing moves until the player collects.
+    clock.advance(10000);
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(window->globals().bank, 9990);
+
+    window->findChild<QAbstractButton*>(QStringLiteral("takewin"))->click();
+    EXPECT_EQ(sound.last(), (RecordingSoundPlayer::Play{112, false}));
+    EXPECT_EQ(window->globals().bank, 10040);
+    EXPECT_EQ(text("PANELBANK"), QStringLiteral("10040"));
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("50"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.5"));
+    EXPECT_EQ(m.lastcollect, 50);
+    EXPECT_EQ(m.freespintotal, 0);
+    EXPECT_EQ(m.freespinstarget, 0);
+    EXPECT_EQ(m.freespinsplayed, 0);
+    EXPECT_FALSE(visible("spinsleft"));
+    EXPECT_FALSE(visible("takewin"));
+    EXPECT_TRUE(visible("doublebutton"));
+    EXPECT_TRUE(enabled("doublebutton")) << "the collected total can be gambled";
+    for (const char* shown : {"notes", "COINSIN", "autoplayon", "LABLASTBET", "lbllast"})
+        EXPECT_TRUE(visible(shown)) << shown;
+    for (const char* on : {"notes", "COINSIN", "autoplayon"}) EXPECT_TRUE(enabled(on)) << on;
+    EXPECT_FALSE(visible("LABTHISWIN"));
+    EXPECT_FALSE(visible("Lblcurrentwin"));
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isVisible() && window->play(k)->isEnabled());
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->payline(k)->isVisible() && window->payline(k)->isEnabled());
+    for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_TRUE(menuEnabled(menu));
+    EXPECT_TRUE(window->keyPreview());
+}
+
+TEST_F(FeaturesTest, FourScattersOnFreeGameThreeMakeTheSeriesEndAfterFreeGame31) {
+    start(record(10000));
+    awardTenGames();
+    freeGame(kNothing);
+    freeGame(kNothing);
+    EXPECT_EQ(freeGame(kFourScatters), kRemaining + QStringLiteral("7"));
+    const MachineState& m = window->state();
+    EXPECT_EQ(m.freespinstarget, 32);
+    EXPECT_EQ(m.freespinsplayed, 4);
+    EXPECT_EQ(text("spinsleft"), QStringLiteral("  Freegames Won = 20")) << "the label announces 20";
+    EXPECT_EQ(window->globals().howmanyspins, 2);
+    // The retrigger's scatter pay (10 x stake) joins the total once.
+    EXPECT_EQ(m.freespintotal, 50 + 100);
+    EXPECT_EQ(count(118), 2);
+
+    int played = 3;
+    while (m.freespinmode == -1 && played < 40) {
+        SCOPED_TRACE(played + 1);
+        EXPECT_EQ(freeGame(kNothing), kRemaining + QString::number(31 - (played + 1)));
+        ++played;
+    }
+    EXPECT_EQ(played, 31);
+    EXPECT_EQ(text("spinsleft"), QStringLiteral("Freespins Completed          "));
+    window->findChild<QAbstractButton*>(QStringLiteral("takewin"))->click();
+    EXPECT_EQ(window->globals().bank, 10000 - 10 + 150);
+}
+
+struct MultiplierCase {
+    const char* name;
+    Stops stops;
+    int draw;
+    int multiplier;
+};
+
+TEST_F(FeaturesTest, TheMultiplierAppliesToTheWholeWinOnlyWhenAWildTakesPart) {
+    const MultiplierCase cases[] = {
+        {"wild of reel 3 in a three of a kind", kWildOnReel3, kTimesFive, 5},
+        {"wild of reel 2 on a played line that does not win", kWildOffTheWin, kTimesFive, 1},
+        {"a line win without a wild", kLineNoWild, 1, 1},
+    };
+    for (const MultiplierCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(record(10000), 25);
+        awardTenGames();
+        const std::int32_t totalBefore = window->state().freespintotal;
+        const std::int32_t wonBefore = window->globals().total;
+        freeGame(c.stops, c.draw);
+        const MachineState& m = window->state();
+        const std::int32_t base = baseWin(c.stops, 25, 1);
+        ASSERT_GT(base, 0);
+        EXPECT_EQ(m.freespinmultiplier, c.multiplier);
+        EXPECT_EQ(m.spinwin, base * c.multiplier);
+        EXPECT_EQ(m.freespintotal, totalBefore + base * c.multiplier);
+        EXPECT_EQ(window->globals().total, wonBefore + base * c.multiplier);
+        EXPECT_EQ(window->globals().bank, 10000 - 25) << "free-game wins wait for the collect";
+        window.reset();
+        random = ScriptedRandom{};
+    }
+}
+
+// ---- Roll-up and the free-game hold ----
+
+TEST_F(FeaturesTest, RollUpCountsAWinOf230InStepsAndThenShowsTheCredit) {
+    for (std::int16_t winroll : {std::int16_t{1}, std::int16_t{0}}) {
+        SCOPED_TRACE(winroll);
+        ModZEL g = record(5000);
+        g.winroll = winroll;
+        start(g);
+        MachineState& m = window->state();
+        m.spinwin = 230;
+        m.rollstep = 1;
+        m.rollcount = 0;
+        window->globals().bank = 5230;
+        machine::ClockTimer* counter = timer("Timerwincounter");
+        counter->start();
+        QStringList shown;
+        while (counter->isEnabled() && shown.size() < 100) {
+            clock.advance(machine::timings::kTimerwincounter);
+            shown << text("LABWIN");
+            if (counter->isEnabled()) {
+                EXPECT_NE(text("PANELBANK"), QStringLiteral("5230")) << "credit before the end";
+            }
+        }
+        QStringList expected;
+        if (winroll != 0) {
+            for (int c = 1; c <= 96; c += 5) expected << QString::number(c);
+            expected << "101" << "111" << "121" << "136" << "151" << "191";
+        }
+        expected << "230";
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(text("lblwin"), QStringLiteral("$ 2.3"));
+        EXPECT_EQ(text("PANELBANK"), QStringLiteral("5230"));
+        EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 52.3"));
+        EXPECT_EQ(m.rollcount, 0);
+        window.reset();
+    }
+}
+
+TEST_F(FeaturesTest, AFreeGameWinIsHeld21TicksThenTheNextGameMayStart) {
+    start(record(10000), 25);
+    awardTenGames();
+    freeGame(kTwoScatters); // two scatters pay the stake: 25
+    const MachineState& m = window->state();
+    ASSERT_EQ(m.spinwin, 25);
+    machine::ClockTimer* counter = timer("Timerwincounter");
+    machine::ClockTimer* respin = timer("Timerrespin");
+    ASSERT_TRUE(counter->isEnabled());
+    for (int tick = 1; tick <= 20; ++tick) {
+        counter->fire();
+        EXPECT_EQ(text("LABWIN"), QString::number(125 + 25)) << "the series total, tick " << tick;
+        EXPECT_EQ(text("Lblcurrentwin"), QStringLiteral("25"));
+        EXPECT_FALSE(respin->isEnabled());
+    }
+    counter->fire();
+    EXPECT_FALSE(counter->isEnabled());
+    EXPECT_TRUE(respin->isEnabled());
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 1.5"));
+    EXPECT_EQ(m.rollcount, 0);
+    EXPECT_EQ(m.rollstep, 0);
+    // Timerrespin waits for the animations to have counted more than 20.
+    window->state().autotick = 20;
+    respin->fire();
+    EXPECT_FALSE(window->spinRunning());
+    window->state().autotick = 21;
+    pushFree(kNothing);
+    respin->fire();
+    EXPECT_TRUE(window->spinRunning());
+    EXPECT_EQ(text("Lblcurrentwin"), QString());
+    EXPECT_FALSE(respin->isEnabled()) << "the reel start stops it";
+    // While that game runs, no tick of any timer starts another.
+    window->state().autotick = 100;
+    window->state().autoplaymode = 10;
+    window->state().autodelay = 0;
+    respin->fire();
+    timer("tmrautospin")->fire();
+    EXPECT_EQ(window->state().autotick, 100);
+    window->state().autoplaymode = 0;
+    runUntilSettled();
+    EXPECT_EQ(random.remaining(), 0u);
+}
+
+// ---- Animations ----
+
+TEST_F(FeaturesTest, ScatterCellsCycleTheirTenFramesAndCountAutoplayTicks) {
+    start(record(10000), 25);
+    pushPaid(kTwoScatters);
+    spin(1);
+    machine::ClockTimer* scatters = timer("Timerscatters");
+    ASSERT_TRUE(scatters->isEnabled());
+    ASSERT_FALSE(timer("tmrlineflash")->isEnabled());
+    window->state().autotick = 0;
+    std::vector<int> frames;
+    for (int tick = 1; tick <= 12; ++tick) {
+        clock.advance(machine::timings::kTimerscatters);
+        EXPECT_EQ(window->state().autotick, tick);
+        for (int cell : {1, 15}) {
+            QLabel* box = window->flasher(cell);
+            EXPECT_TRUE(box->isVisible());
+            int shown = 0;
+            for (int k = 1; k <= 12; ++k)
+                if (box->pixmap().cacheKey() == window->ImageList1().picture(k).cacheKey()) shown = k;
+            if (cell == 1) frames.push_back(shown);
+            else EXPECT_EQ(shown, frames.back());
+        }
+        for (int cell = 2; cell <= 14; ++cell) EXPECT_FALSE(window->flasher(cell)->isVisible()) << cell;
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
+    // The next spin starts the animation again from the first frame.
+    pushPaid(kTwoScatters);
+    spin(1);
+    clock.advance(machine::timings::kTimerscatters);
+    EXPECT_EQ(window->flasher(1)->pixmap().cacheKey(), window->ImageList1().picture(1).cacheKey());
+}
+
+TEST_F(FeaturesTest, AWildInAFreeGameWinCarriesItsMultiplierBadgeOverTheWavingFrames) {
+    start(record(10000), 25);
+    awardTenGames();
+    freeGame(kWildOnReel3, kTimesFive);
+    ASSERT_EQ(window->state().freespinmultiplier, 5);
+    machine::ClockTimer* wild = timer("timerwild");
+    ASSERT_TRUE(wild->isEnabled());
+    std::vector<int> badges, frames;
+    QLabel* box = window->flasher(9);
+    for (int tick = 0; tick < 9; ++tick) {
+        wild->fire();
+        badges.push_back(window->state().multiplierpic);
+        frames.push_back(window->frames().freewildframe);
+    }
+    EXPECT_EQ(badges, (std::vector<int>{17, 18, 19, 20, 17, 18, 19, 20, 17}));
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1, 2}));
+
+    // The box shows the eagle where the badge is transparent, the badge where it is not.
+    const QImage shown = box->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage eagle = window->ImageList2().picture(2).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage badge = window->ImageList2().picture(17).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), eagle.size());
+    int clear = 0, solid = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb b = badge.pixel(x, y);
+            if (qAlpha(b) == 0) {
+                ++clear;
+                EXPECT_EQ(shown.pixel(x, y), eagle.pixel(x, y)) << x << "," << y;
+            } else if (qAlpha(b) == 255) {
+                ++solid;
+                EXPECT_EQ(shown.pixel(x, y), b) << x << "," << y;
+            }
+            if (testing::Test::HasFailure()) return;
+        }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(solid, 0);
+
+    // Multiplier 1: the timer only counts.
+    window->state().freespinmultiplier = 1;
+    const QPixmap before = box->pixmap();
+    window->state().autotick = 0;
+    wild->fire();
+    EXPECT_EQ(window->state().autotick, timer("tmrlineflash")->isEnabled() ? 0 : 1);
+    EXPECT_EQ(box->pixmap().cacheKey(), before.cacheKey());
+}
+
+// ---- Money in ----
+
+TEST_F(FeaturesTest, NotesStopAt50000CentsCoinsDoNot) {
+    start(record(45000));
+    QAbstractButton* notes = control<QAbstractButton>(QStringLiteral("notes"));
+    QAbstractButton* coins = control<QAbstractButton>(QStringLiteral("COINSIN"));
+    notes->click();
+    EXPECT_EQ(window->globals().bank, 50000);
+    EXPECT_EQ(window->globals().amountinvested, 5000);
+    EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 500"));
+    EXPECT_TRUE(messages.empty());
+    notes->click();
+    EXPECT_EQ(window->globals().bank, 50000);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, QStringLiteral("Slots_zel"));
+    EXPECT_EQ(messages[0].second, QStringLiteral("Sorry... You've reached the limit, \rPlease lose some more first\r"
+                                                 "(Shouldn't take toooo long !!!)"));
+    coins->click();
+    EXPECT_EQ(window->globals().bank, 50020);
+    EXPECT_EQ(window->globals().amountinvested, 5020);
+    EXPECT_EQ(text("PANELBANK"), QStringLiteral("50020"));
+    notes->click();
+    EXPECT_EQ(window->globals().bank, 50020);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(sound.ids(), (std::vector<int>{124, 124, 124})) << "the note button sounds, the coin does not";
+}
+
+TEST_F(FeaturesTest, MoneyInHidesTheNoCreditPanelAndNotesDoNothingInFreeGames) {
+    start(record(5));
+    window->play(1)->click(); // 10 needed
+    ASSERT_TRUE(visible("pannomoney"));
+    control<QAbstractButton>(QStringLiteral("COINSIN"))->click();
+    EXPECT_FALSE(visible("pannomoney"));
+    EXPECT_EQ(window->globals().bank, 25);
+
+    window->globals().bank = 10000;
+    awardTenGames();
+    sound.clear();
+    const std::int32_t bank = window->globals().bank;
+    control<QAbstractButton>(QStringLiteral("notes"))->click();
+    EXPECT_EQ(window->globals().bank, bank);
+    EXPECT_TRUE(sound.empty());
+}
+
+// ---- Keyboard ----
+
+TEST_F(FeaturesTest, TheSpaceBarSpinsAtTheCurrentBetAndOtherKeysAreTaken) {
+    start(record(1000));
+    window->state().betperline = 5;
+    pushPaid(kNothing);
+    typeKey(Qt::Key_Space);
+    EXPECT_TRUE(window->spinRunning());
+    EXPECT_EQ(window->state().betperline, 5);
+    EXPECT_EQ(window->globals().bank, 1000 - 50);
+    EXPECT_EQ(window->state().keycount, 1);
+    EXPECT_FALSE(enabled("autoplayon"));
+    runUntilSettled();
+    EXPECT_EQ(window->state().keycount, 0);
+    EXPECT_TRUE(enabled("autoplayon"));
+
+    typeKey(Qt::Key_A);
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(window->globals().games, 1);
+    EXPECT_EQ(window->state().keycount, 0);
+    EXPECT_TRUE(enabled("autoplayon"));
+
+    // Not enough credit: the panel and its sound, no spin.
+    window->globals().bank = 49;
+    sound.clear();
+    typeKey(Qt::Key_Space);
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_TRUE(visible("pannomoney"));
+    EXPECT_EQ(sound.ids(), (std::vector<int>{114}));
+    EXPECT_EQ(window->globals().games, 1);
+}
+
+TEST_F(FeaturesTest, NoKeyTimerOrAutoplayPressStartsASpinInsideARunningOne) {
+    start(record(10000));
+    pushPaid(kThreeScatters);
+    window->play(1)->click();
+    untilSound(118);
+    clock.advance(100);
+    ASSERT_FALSE(window->inputGate().isClosed());
+    // The award's wait lets input through: none of it may start a spin.
+    window->state().autoplaymode = 10;
+    window->state().autotick = 100;
+    window->state().autodelay = 0;
+    typeKey(Qt::Key_Space);
+    timer("tmrautospin")->fire();
+    window->play(1)->click();
+    EXPECT_EQ(window->globals().games, 1);
+    EXPECT_EQ(window->state().autotick, 100);
+    EXPECT_EQ(random.remaining(), 0u);
+    window->state().autoplaymode = 0;
+    runUntilSettled();
+    EXPECT_EQ(window->state().freespinmode, -1);
+
+    // In free games the keys do nothing at all.
+    window->globals().bank = 0;
+    sound.clear();
+    typeKey(Qt::Key_Space);
+    EXPECT_FALSE(visible("pannomoney"));
+    EXPECT_TRUE(sound.empty());
+}
+
+// ---- Autoplay ----
+
+TEST_F(FeaturesTest, AutoplaySpinsOnAfterALossAtOnceAndAfterAWinOnceFifteenTicksHaveRun) {
+    start(record(10000), 25);
+    records.writeNotice(QStringLiteral("-1"));
+    window->state().betperline = 3;
+    pushPaid(kNothing);
+    pushPaid(kTwoScatters); // wins the stake, 75
+    pushPaid(kTwoScatters);
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->state().autoplaymode, 10);
+    EXPECT_TRUE(visible("autoplayoff"));
+    EXPECT_FALSE(visible("autoplayon"));
+    EXPECT_TRUE(timer("tmrautospin")->isEnabled());
+    EXPECT_FALSE(window->keyPreview());
+    for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_FALSE(menuEnabled(menu));
+    // When each spin starts (its stake is booked) and settles, stepping 1 ms.
+    std::vector<std::int64_t> starts{clock.now()}, settles;
+    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
+        settles.push_back(clock.now());
+        if (settles.size() == 2) {
+            EXPECT_EQ(window->state().spinwin, 75);
+            EXPECT_FALSE(enabled("doublebutton")) << "no gamble in autoplay";
+            for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isEnabled());
+        }
+    });
+    while (settles.size() < 3 && clock.now() < 60000) {
+        const std::int32_t games = window->globals().games;
+        clock.advance(1);
+        if (window->globals().games != games) starts.push_back(clock.now());
+    }
+    control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+    ASSERT_EQ(settles.size(), 3u);
+    ASSERT_EQ(starts.size(), 3u);
+    // After the loss the next spin starts at once; after the win it waits for
+    // fifteen ticks of the scatter animation and the autoplay timer.
+    EXPECT_EQ(starts[1], settles[0]);
+    EXPECT_GE(starts[2] - settles[1], 15 * machine::timings::kTimerscatters);
+    EXPECT_LE(starts[2] - settles[1], 15 * machine::timings::kTimerscatters + machine::timings::kTmrautospin);
+    EXPECT_EQ(window->globals().games, 3);
+    EXPECT_EQ(window->state().betperline, 3);
+}
+
+TEST_F(FeaturesTest, AutoplayEndsWhenTheCreditNoLongerCoversTheStake) {
+    start(record(150), 25);
+    records.writeNotice(QStringLiteral("-1"));
+    window->state().betperline = 3; // 75 a spin
+    pushPaid(kNothing);
+    pushPaid(kNothing);
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    clock.advance(10000);
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(window->globals().games, 2);
+    EXPECT_EQ(window->globals().bank, 0);
+    EXPECT_EQ(window->state().autoplaymode, 0);
+    EXPECT_TRUE(visible("pannomoney"));
+    EXPECT_TRUE(visible("autoplayon"));
+    EXPECT_EQ(sound.last().id, 125);
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isEnabled());
+    EXPECT_TRUE(enabled("COINSIN"));
+}
+
+TEST_F(FeaturesTest, AutoplayOffDuringASpinGivesTheButtonsBackWhenTheSpinEnds) {
+    start(record(10000), 25);
+    records.writeNotice(QStringLiteral("-1"));
+    window->state().betperline = 20;
+    pushPaid(kNothing);
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    clock.advance(200);
+    ASSERT_TRUE(window->spinRunning());
+    control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+    EXPECT_EQ(window->state().autoplaymode, 0);
+    EXPECT_TRUE(visible("autoplayon"));
+    EXPECT_FALSE(visible("autoplayoff"));
+    EXPECT_FALSE(timer("tmrautospin")->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isEnabled()) << "not while the reels run";
+    EXPECT_FALSE(enabled("COINSIN"));
+    runUntilSettled();
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isEnabled());
+    EXPECT_TRUE(enabled("COINSIN"));
+    EXPECT_TRUE(enabled("notes"));
+    EXPECT_TRUE(window->keyPreview());
+    clock.advance(5000);
+    EXPECT_EQ(window->globals().games, 1) << "the lost spin did not start another";
+}
+
+TEST_F(FeaturesTest, UnderAutoplayTheSeriesIsCollectedWithoutAPressAndAutoplayGoesOn) {
+    start(record(10000));
+    records.writeNotice(QStringLiteral("-1"));
+    // Losing spins under autoplay follow each other at once, free games too:
+    // every draw is scripted up front.
+    pushPaid(kThreeScatters);
+    for (int k = 1; k <= 9; ++k) pushFree(kNothing);
+    pushFree(kTwoScatters); // the last free game wins 10
+    pushPaid(kTwoScatters);  // and so does the paid spin after the series
+    struct AtCompletion {
+        bool seen = false;
+        std::int32_t bank = 0, lastcollect = 0;
+        bool takewin = true, spinsleft = true, autoplayoff = false, autospin = false, counter = false;
+        bool doubleShown = false, doubleEnabled = true, playsOn = false;
+        RecordingSoundPlayer::Play sound;
+    } at;
+    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
+        if (at.seen || window->state().lastcollect == 0) return;
+        at.seen = true;
+        at.bank = window->globals().bank;
+        at.lastcollect = window->state().lastcollect;
+        at.takewin = visible("takewin");
+        at.spinsleft = visible("spinsleft");
+        at.autoplayoff = visible("autoplayoff") && enabled("autoplayoff");
+        at.autospin = timer("tmrautospin")->isEnabled();
+        at.counter = timer("Timerwincounter")->isEnabled();
+        at.doubleShown = visible("doublebutton");
+        at.doubleEnabled = enabled("doublebutton");
+        at.playsOn = true;
+        for (int k = 1; k <= 6; ++k) at.playsOn = at.playsOn && window->play(k)->isVisible() && window->play(k)->isEnabled();
+        at.sound = sound.last();
+    });
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    runUntilSettled();
+    ASSERT_EQ(window->state().freespinmode, -1);
+    EXPECT_FALSE(timer("tmrautospin")->isEnabled()) << "the award stops autoplay's timer";
+    EXPECT_FALSE(visible("autoplayoff"));
+    for (int guard = 0; guard < 600 && window->globals().games < 2; ++guard) clock.advance(100);
+    runUntilSettled();
+
+    ASSERT_TRUE(at.seen);
+    EXPECT_EQ(at.lastcollect, 50 + 10);
+    EXPECT_EQ(at.bank, 10000 - 10 + 60);
+    EXPECT_EQ(at.sound, (RecordingSoundPlayer::Play{112, false}));
+    EXPECT_FALSE(at.takewin);
+    EXPECT_FALSE(at.spinsleft);
+    EXPECT_TRUE(at.autoplayoff);
+    EXPECT_TRUE(at.autospin);
+    EXPECT_TRUE(at.counter);
+    EXPECT_TRUE(at.doubleShown);
+    EXPECT_FALSE(at.doubleEnabled);
+    EXPECT_TRUE(at.playsOn);
+    // Autoplay went on by itself.
+    EXPECT_EQ(window->globals().games, 2);
+    EXPECT_EQ(window->state().autoplaymode, 10);
+    EXPECT_EQ(window->globals().bank, 10000 - 10 + 60 - 10 + 10);
+    EXPECT_EQ(random.remaining(), 0u);
+}
+
+TEST_F(FeaturesTest, TenThousandAutoplaySpinsKeepTheStackAndTheBooks) {
+    ModZEL g = record(2'000'000);
+    g.soundonoff = 0;
+    SystemRandom rng(20240612);
+    randomSource = &rng;
+    start(g, 25);
+    records.writeNotice(QStringLiteral("-1"));
+    const std::int32_t startBank = window->globals().bank;
+
+    long long stakes = 0, wins = 0;
+    int paid = 0, free = 0, series = 0;
+    std::uintptr_t low = UINTPTR_MAX, high = 0;
+    std::int32_t lastGames = 0;
+    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
+        const auto frame = reinterpret_cast<std::uintptr_t>(window->spinEntryFrame());
+        low = std::min(low, frame);
+        high = std::max(high, frame);
+        wins += window->state().spinwin;
+        if (window->globals().games != lastGames) {
+            lastGames = window->globals().games;
+            ++paid;
+            stakes += stakeOf(window->state());
+        } else {
+            ++free;
+        }
+        if (window->state().freespinsplayed == 1) ++series;
+    });
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    int settledBefore = 0, quiet = 0;
+    while (paid < 10000 && quiet < 60) {
+        clock.advance(1000);
+        quiet = paid + free == settledBefore ? quiet + 1 : 0;
+        settledBefore = paid + free;
+    }
+    ASSERT_LT(quiet, 60) << "autoplay stalled after " << paid << " paid spins";
+    control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+    // Let a series under way finish; it is collected by itself.
+    for (int guard = 0; guard < 1000 && (window->spinRunning() || window->state().freespinmode == -1); ++guard)
+        clock.advance(1000);
+    runUntilSettled();
+    if (control(QStringLiteral("takewin"))->isVisible())
+        control<QAbstractButton>(QStringLiteral("takewin"))->click();
+
+    std::printf("autoplay run: %d paid spins, %d free games in %d series, %lld s of play\n", paid, free, series,
+                static_cast<long long>(clock.now() / 1000));
+    EXPECT_GE(paid, 10000);
+    EXPECT_GT(free, 0);
+    EXPECT_GT(series, 0);
+    EXPECT_LT(high - low, 4096u) << "spins start at a bounded stack depth";
+    EXPECT_EQ(window->globals().games, paid);
+    EXPECT_EQ(window->globals().wager, stakes);
+    EXPECT_EQ(window->globals().total, wins);
+    EXPECT_EQ(window->globals().bank, startBank - stakes + wins);
+    EXPECT_EQ(window->state().freespintotal, 0);
+}
+
+// ---- The notice ----
+
+#ifdef SLOTS_HAVE_STORE
+class NoticeTest : public FeaturesTest {
+protected:
+    NoticeTest() {
+        old_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    }
+    ~NoticeTest() override {
+        window.reset();
+        qputenv("XDG_CONFIG_HOME", old_);
+    }
+    void open() {
+        window.reset();
+        machine::ZelServices s = services();
+        window = std::make_unique<machine::zel>(machine::ZelServices{clock, random, sound, store_, s.screenDpi,
+                                                                     s.restoreDisplayMode, s.message, s.endProgram});
+        ASSERT_TRUE(window->Form_Load());
+        window->globals().bank = 100000;
+        messages.clear();
+    }
+    QString stored() {
+        QSettings ini(dir_.path() + QStringLiteral("/zelslot.ini"), QSettings::IniFormat);
+        return ini.value(QStringLiteral("notice/autoplay")).toString();
+    }
+    void store(const QString& value) {
+        QSettings ini(dir_.path() + QStringLiteral("/zelslot.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("notice/autoplay"), value);
+    }
+    void autoplayOnThenOff() {
+        pushPaid(kNothing);
+        control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+        if (pendingMessageClose && !window->spinRunning() && !messages.empty()) {
+            auto close = std::move(pendingMessageClose);
+            pendingMessageClose = nullptr;
+            close();
+        }
+        clock.advance(100);
+        control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+        runUntilSettled();
+    }
+    QTemporaryDir dir_;
+    QByteArray old_;
+    machine::StoredPlayerRecords store_;
+};
+
+TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
+    open();
+    pushPaid(kNothing);
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, QStringLiteral("Slots_zel"));
+    EXPECT_EQ(messages[0].second,
+              QStringLiteral(" ..............PLEASE READ.................\r"
+                             " When you use this function all other Functions are\r"
+                             "   unavailable to you until you turn the Autoplay OFF \r"
+                             " To turn Autoplay OFF Click on the Autoplayoff button.\r"
+                             "  \r"
+                             "  This message will not appear again"));
+    // Autoplay waits for the box.
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(stored(), QString());
+    pendingMessageClose();
+    EXPECT_EQ(stored(), QStringLiteral("-1"));
+    EXPECT_EQ(window->noticeshown(), -1);
+    EXPECT_TRUE(window->spinRunning());
+    clock.advance(100);
+    control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+    runUntilSettled();
+
+    // Not again: in this window, nor in the next one on the same store.
+    autoplayOnThenOff();
+    open();
+    autoplayOnThenOff();
+    EXPECT_TRUE(messages.empty());
+
+    // Removed from the store: shown again. Damaged: the value in memory stands.
+    struct Case {
+        const char* stored;
+        bool fresh; // a new window, so the value in memory is 0
+        bool shown;
+    };
+    const Case cases[] = {{"0", false, true}, {"-1", false, false}, {"junk", false, false},
+                          {"junk", true, true}, {"", true, true},    {"7", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.fresh ? " fresh" : " kept"));
+        if (c.fresh) open();
+        store(QString::fromLatin1(c.stored));
+        messages.clear();
+        autoplayOnThenOff();
+        EXPECT_EQ(messages.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(stored(), QStringLiteral("-1"));
+    }
+}
+#endif
+
+// ---- Closing ----
+
+TEST_F(FeaturesTest, ClosingDuringASeriesCreditsWhatItHasGatheredBeforeTheRecordIsSaved) {
+    enum class When { AwardWait, Hold, Completed };
+    for (When when : {When::AwardWait, When::Hold, When::Completed}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        records.saved.clear();
+        start(record(10000));
+        pushPaid(kThreeScatters);
+        window->play(1)->click();
+        if (when == When::AwardWait) {
+            untilSound(118);
+            clock.advance(1000);
+        } else {
+            runUntilSettled();
+            freeGame(kTwoScatters); // 10
+            if (when == When::Completed)
+                for (int k = 2; k <= 10; ++k) freeGame(kNothing);
+            clock.advance(300); // in the hold, or waiting for the collect
+        }
+        const std::int32_t gathered = when == When::AwardWait ? 50 : 60;
+        EXPECT_TRUE(window->close());
+        ASSERT_EQ(records.saved.size(), 1u);
+        EXPECT_EQ(records.saved[0].bank, 10000 - 10 + gathered);
+        EXPECT_EQ(window->state().freespintotal, 0);
+        // What was still running cannot pay it twice.
+        clock.advance(20000);
+        EXPECT_EQ(window->globals().bank, 10000 - 10 + gathered);
+        window.reset();
+        random = ScriptedRandom{};
+    }
+}
+
+} // namespace
+} // namespace slots::test
