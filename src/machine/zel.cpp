@@ -493,8 +493,8 @@ void zel::exitPath() {
 }
 
 bool zel::eventFilter(QObject* watched, QEvent* event) {
-    // Key preview is off while the gamble is on, and in the payline view.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !gambleKeysOff_ && !paylineKeysOff_) {
+    // Key preview is off while the gamble is on.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !gambleKeysOff_) {
         auto* w = static_cast<QWidget*>(watched);
         // Once per key: at its first receiver, not again as it propagates up.
         const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;

@@ -291,7 +291,6 @@ private:
 
     bool flashPausing_ = false; // a flash tick's pause is running
     bool flashTickOwed_ = false; // the timer fell due during that pause
-    bool paylineKeysOff_ = false; // the payline view switches key preview off
     // ---- end of payline display state ----
 
     // ---- State of the gamble ----

@@ -103,7 +103,7 @@ void zel::Mnupaylines_Click() {
         lin_[k]->show();
     }
     for (int cell = 1; cell <= kCells; ++cell) flasher_[cell]->hide();
-    paylineKeysOff_ = true;
+    keyPreview_ = false;
     for (int k = 1; k <= 6; ++k) play_[k]->hide();
     for (int k = 1; k <= 5; ++k) payline_[k]->hide();
     for (PictureButton* b : {COINSIN_, doublebutton_, notes_, autoplayon_, autoplayoff_}) b->hide();
@@ -117,7 +117,7 @@ void zel::Btnreturn2game_Click() {
     for (int i = 1; i <= 6; ++i) lineflash_[i]->setVisible(false);
     for (int reel = 1; reel <= 5; ++reel) reel_[reel]->show();
     for (int cell = 1; cell <= kCells; ++cell) flasher_[cell]->hide();
-    paylineKeysOff_ = false;
+    keyPreview_ = true;
     for (int k = 1; k <= 6; ++k) {
         play_[k]->show();
         play_[k]->setEnabled(true);

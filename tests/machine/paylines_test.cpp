@@ -436,6 +436,15 @@ TEST_F(PaylinesTest, TheViewHidesTheGameAndTheReturnRestoresIt) {
     const auto autotick = window->state().autotick;
     clock.advance(20 * kTick);
     EXPECT_EQ(window->state().autotick, autotick);
+    // The keys do not spin in the view.
+    EXPECT_FALSE(window->keyPreview());
+    window->state().autoplaymode = 0;
+    const auto games = window->globals().games;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Space);
+    clock.advance(kTick);
+    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(window->globals().games, games);
+    window->state().autoplaymode = 10;
 
     pointAt(19);
     QTest::mouseClick(back, Qt::LeftButton);
@@ -459,6 +468,7 @@ TEST_F(PaylinesTest, TheViewHidesTheGameAndTheReturnRestoresIt) {
     EXPECT_TRUE(control(QStringLiteral("autoplayoff"))->isVisible());
     for (const char* name : {"mnuplayer", "mnuabout", "mnuptble", "Mnupaylines"}) EXPECT_TRUE(menu(name)->isVisible());
 
+    EXPECT_TRUE(window->keyPreview());
     // The presentation continues where it stopped.
     EXPECT_EQ(window->state().loopindex, loopindex);
     const Shown next = tick();
