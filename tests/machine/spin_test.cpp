@@ -307,16 +307,24 @@ TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
     std::set<const void*> frames;
     const int buttons[] = {1, 2, 3, 4, 5, 6};
     QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
-        ++spins;
-        stakes += window->state().betperline * window->state().linesplayed;
         wins += window->state().spinwin;
         discarded += window->lastDraw().discarded;
-        frames.insert(window->spinEntryFrame());
+        // Free games are not paid spins: they play themselves, and their
+        // series is collected at its end.
+        if (window->globals().games != spins) {
+            ++spins;
+            stakes += window->state().betperline * window->state().linesplayed;
+            frames.insert(window->spinEntryFrame());
+        }
+        if (window->state().freespinmode == -1) return;
+        auto* takewin = window->findChild<QAbstractButton*>(QStringLiteral("takewin"));
+        if (takewin->isVisible()) takewin->click();
         // The next spin starts from the clock, as a timer-driven press would.
         if (spins < 500) clock.schedule(0, [&] { window->play(buttons[spins % 6])->click(); });
     });
     clock.schedule(0, [&] { window->play(1)->click(); });
     for (int guard = 0; guard < 100000 && spins < 500; ++guard) clock.advance(1000);
+    for (int guard = 0; guard < 1000 && window->state().freespinmode == -1; ++guard) clock.advance(1000);
     runUntilSettled();
 
     EXPECT_EQ(spins, 500);
