@@ -493,8 +493,7 @@ void zel::exitPath() {
 }
 
 bool zel::eventFilter(QObject* watched, QEvent* event) {
-    // Key preview is off while the gamble is on.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !gambleKeysOff_) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         // Once per key: at its first receiver, not again as it propagates up.
         const QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;

@@ -327,7 +327,6 @@ private:
     GambleSession gamble_;
     std::int16_t gamblecount_ = 0;
     bool gambleLosing_ = false;   // the pause after a lost bet
-    bool gambleKeysOff_ = false;  // key preview is off while the gamble is on
     // What the gamble turned off besides the spin controls, given back after.
     bool autoplayonWasEnabled_ = true;
     bool paylinesMenuWasEnabled_ = true;

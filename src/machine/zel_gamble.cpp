@@ -136,7 +136,8 @@ void zel::doublebutton_Click() {
     showStakeLabels();
     showCredit();
 
-    gambleKeysOff_ = true;
+    // Keys are off while an amount is at risk.
+    keyPreview_ = false;
 }
 
 void zel::betred_Click() { placeBet(GambleBet::Red, 108, 125); }
@@ -231,7 +232,7 @@ void zel::leaveGamble() {
     autoplayon_->setEnabled(autoplayonWasEnabled_);
     Mnupaylines_->setEnabled(paylinesMenuWasEnabled_);
     setFocus();
-    gambleKeysOff_ = false;
+    keyPreview_ = true;
 }
 
 void zel::collectGambleOnExit() {

@@ -77,6 +77,12 @@ protected:
         for (auto [x, suit] : seen) out.push_back(suit);
         return out;
     }
+    // The space bar typed into the window itself.
+    void pressSpace() {
+        window->activateWindow();
+        window->setFocus();
+        QTest::keyClick(window.get(), Qt::Key_Space);
+    }
     void expectSpinControls(bool enabled) {
         for (int k = 1; k <= 6; ++k) EXPECT_EQ(window->play(k)->isEnabled(), enabled) << "play " << k;
         for (int k = 1; k <= 5; ++k) EXPECT_EQ(window->payline(k)->isEnabled(), enabled) << "payline " << k;
@@ -296,13 +302,17 @@ TEST_F(GambleTest, HistoryStripKeepsTheLastFiveCardsOldestLeftAndTheSeventhMoves
 TEST_F(GambleTest, AfterACollectedFreeGameTotalThatTotalIsTheStake) {
     start(record(1000));
     winningSpin(1);
-    // The series' collect: its total of 250 went into the credit (and into
-    // `total` game by game), the last free game won 30, the gamble is offered.
+    // The end of a series whose games gathered 250 (already in `total`, game
+    // by game), the last of them winning 30; TAKE WIN collects it.
+    window->state().freespinmode = -1;
+    window->state().freespintotal = 250;
     window->state().spinwin = 30;
-    window->state().lastcollect = 250;
-    window->globals().bank += 250;
     window->globals().total += 250;
-    button(QStringLiteral("doublebutton"))->setEnabled(true);
+    button(QStringLiteral("takewin"))->show();
+    const std::int32_t bankBefore = window->globals().bank;
+    button(QStringLiteral("takewin"))->click();
+    ASSERT_EQ(window->globals().bank, bankBefore + 250);
+    ASSERT_TRUE(button(QStringLiteral("doublebutton"))->isEnabled());
     const std::int32_t bank = window->globals().bank;
     const std::int32_t total = window->globals().total;
 
@@ -370,8 +380,8 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
     EXPECT_FALSE(button(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_FALSE(paylinesMenu->isEnabled()) << "its way back enables the play buttons";
     // Keys are off: the space bar that spins the reels reaches no key handler.
-    window->activateWindow();
-    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_FALSE(window->keyPreview());
+    pressSpace();
     QTest::mouseClick(window->play(1), Qt::LeftButton);
     QTest::mouseClick(button(QStringLiteral("autoplayon")), Qt::LeftButton);
     clock.advance(2000);
@@ -386,15 +396,24 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
     button(QStringLiteral("cancelbet"))->click();
     EXPECT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_TRUE(paylinesMenu->isEnabled());
+    EXPECT_TRUE(window->keyPreview());
+    // Keys are back: the space bar spins at the current bet.
+    random.push({2, 6, 1, 1, 1, kStands});
+    pressSpace();
+    EXPECT_TRUE(window->spinRunning());
+    runUntilSettled();
+    EXPECT_EQ(window->globals().games, games + 1);
 
     // And the same after a loss, once its pause is over.
     winningSpin(1);
     enter();
     bet(QStringLiteral("suitbet_2"), kHearts);
     EXPECT_FALSE(paylinesMenu->isEnabled());
+    EXPECT_FALSE(window->keyPreview());
     clock.advance(kLostPause);
     EXPECT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_TRUE(paylinesMenu->isEnabled());
+    EXPECT_TRUE(window->keyPreview());
 }
 
 TEST_F(GambleTest, ClosingWithAnAmountAtRiskCollectsItFirst) {
