@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "game/random.h"
 #include "signalbridge.h"
+#include "windows/platformservices.h"
 #include "windows/secondwindows.h"
 #include "zel.h"
 #include "zellink.h"
@@ -77,15 +78,8 @@ int main(int argc, char** argv) {
     slots::machine::zel window(services);
     slots::machine::ZelLink link(window);
     slots::DesktopLinkOpener opener;
-    slots::windows::DisplayControl display;
-    if (displayModes) {
-        display.screenSize = [&displayModes] { return displayModes->screenSize(); };
-        display.setMode = [&displayModes](int w, int h) { displayModes->setMode(w, h); };
-        display.restoreNormal = [&displayModes] { displayModes->restoreNormal(); };
-    }
-    slots::windows::SecondWindows others(
-        link, slots::windows::WindowServices{slots::windows::platformMessageBox(), display,
-                                             [&opener](const QString& url) { return opener.open(url); }});
+    // Without RandR (Wayland, offscreen) the screen-size buttons only move the window.
+    slots::windows::SecondWindows others(link, slots::windows::platformWindowServices(*displayModes, opener));
     window.setMenuHandlers({[&others] { others.mnuabout_Click(); }, [&others] { others.mnuptble_Click(); },
                             [&others] { others.mnuplayer_Click(); }});
 

@@ -84,7 +84,9 @@ void frmzeloptions::buildWindow()
     Framemain_ = makeFrame(this, QStringLiteral("Framemain"), 0, 120, 8595, 4815, QStringLiteral("ZEL Options"));
     QWidget* fm = Framemain_;
 
-    lblplayername_ = makeLabel(fm, QStringLiteral("lblplayername"), 240, 360, 4200, 255,
+    // A little left of its laid-out 240 twips, so that "Name" is not hidden
+    // under the text box that sits in the gap of the label.
+    lblplayername_ = makeLabel(fm, QStringLiteral("lblplayername"), 90, 360, 4200, 255,
                                padded("Input Player Name", 34) + QStringLiteral("Then Enter"), times);
     setTextColour(lblplayername_, kBlue);
     // In the gap of the label above, so created after it.
@@ -163,10 +165,14 @@ void frmzeloptions::buildWindow()
     speedlab_ = makeLabel(speed, QStringLiteral("speedlab"), 135, 960, 2535, 270, {}, times);
     setTextColour(speedlab_, kBlue);
 
-    QGroupBox* payout = makeFrame(fm, QStringLiteral("payout_1"), 4740, 3700, 3660, 735, QStringLiteral("Payout %"));
+    // The three captions do not fit the laid-out 3660 twips with our fonts
+    // ("Loose" and "Dream Machine !!" were cut off): the frame takes the rest
+    // of Framemain's width and the options sit closer to their captions.
+    QGroupBox* payout = makeFrame(fm, QStringLiteral("payout_1"), 4740, 3700, 3800, 735, QStringLiteral("Payout %"));
+    payout->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
     auto* payouts = exclusiveGroup(this);
-    const int payLefts[3] = {120, 1200, 1920};
-    const int payWidths[3] = {1000, 735, 1635};
+    const int payLefts[3] = {60, 1050, 1860};
+    const int payWidths[3] = {990, 780, 1860};
     const char* payCaptions[3] = {"Realistic", "Loose", "Dream Machine !!"};
     for (int k = 0; k < 3; ++k) {
         amtpayout_[k] = makeOption(payout, QStringLiteral("Amtpayout_%1").arg(k), payLefts[k], 360, payWidths[k], 300,
