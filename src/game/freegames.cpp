@@ -17,23 +17,7 @@ bool wildTakesPart(const MachineState& m) {
     return false;
 }
 
-void freespinbusiness(MachineState& m, Random& rng) {
-    const int r = rng.draw(25);
-    if (r == 1) {
-        m.freespinmultiplier = 10;
-        m.multiplierpic = 44;
-    } else if (r <= 5) {
-        m.freespinmultiplier = 5;
-        m.multiplierpic = 40;
-    } else if (r <= 14) {
-        m.freespinmultiplier = 3;
-        m.multiplierpic = 36;
-    } else {
-        m.freespinmultiplier = 2;
-        m.multiplierpic = 32;
-    }
-    if (!wildTakesPart(m)) m.freespinmultiplier = 1;
-}
+void freespinbusiness(MachineState& m, Random& rng) { freespinbusiness<Random>(m, rng); }
 
 int freeGamesTargetAdded(int scattercount) {
     const int announced = freeGamesAwarded(scattercount);

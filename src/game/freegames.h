@@ -1,6 +1,8 @@
 #pragma once
 // Free games: the multiplier of a free game and the size of an award.
 
+#include <concepts>
+
 #include "machinestate.h"
 #include "random.h"
 
@@ -12,6 +14,27 @@ bool wildTakesPart(const MachineState& m);
 // Draws the multiplier of the current free game (and its badge picture);
 // the multiplier falls back to 1 when no wild takes part in a win.
 void freespinbusiness(MachineState& m, Random& rng);
+
+// The same for a known source of chance, whose draw can then be inlined.
+template <class R>
+    requires std::derived_from<R, Random>
+void freespinbusiness(MachineState& m, R& rng) {
+    const int r = rng.draw(25);
+    if (r == 1) {
+        m.freespinmultiplier = 10;
+        m.multiplierpic = 44;
+    } else if (r <= 5) {
+        m.freespinmultiplier = 5;
+        m.multiplierpic = 40;
+    } else if (r <= 14) {
+        m.freespinmultiplier = 3;
+        m.multiplierpic = 36;
+    } else {
+        m.freespinmultiplier = 2;
+        m.multiplierpic = 32;
+    }
+    if (!wildTakesPart(m)) m.freespinmultiplier = 1;
+}
 
 // Games added to freespinstarget for an award of 3, 4, 5 scatters: 11, 21, 31; else 0.
 int freeGamesTargetAdded(int scattercount);

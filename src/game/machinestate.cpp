@@ -4,11 +4,6 @@
 
 namespace slots {
 
-std::int32_t stakeOf(const MachineState& m) {
-    if (m.betperline < 1 || m.linesplayed < 1) return 0;
-    return static_cast<std::int32_t>(m.betperline) * m.linesplayed;
-}
-
 int betOfButton(int button) {
     constexpr int bets[] = {0, 1, 2, 3, 5, 10, 20};
     return button >= 1 && button <= 6 ? bets[button] : 0;

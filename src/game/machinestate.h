@@ -77,7 +77,10 @@ struct MachineState {
 };
 
 // Stake of a spin in cents; 0 when bet or lines are out of their ranges.
-std::int32_t stakeOf(const MachineState& m);
+inline std::int32_t stakeOf(const MachineState& m) {
+    if (m.betperline < 1 || m.linesplayed < 1) return 0;
+    return static_cast<std::int32_t>(m.betperline) * m.linesplayed;
+}
 
 // Bet per line of play button 1..6 and back; 0 for anything else.
 int betOfButton(int button);

@@ -130,23 +130,23 @@ inline constexpr std::array<std::int8_t, 52> kRunOfSum = [] {
 // Per reel: what one reel adds to a line's sum when it shows the line's symbol
 // (0 outside 1..5); the pays; the payline tables. Out-of-range arguments give
 // NoRow, 0 or an empty list.
-inline int reelweight(int reel) { return reel >= 1 && reel <= kReels ? detail::kReelWeight[reel] : 0; }
+constexpr int reelweight(int reel) { return reel >= 1 && reel <= kReels ? detail::kReelWeight[reel] : 0; }
 
-inline int linePay(int symbol, int run) {
+constexpr int linePay(int symbol, int run) {
     if (!isOrdinary(symbol) || run < 2 || run > 5) return 0;
     return detail::kPays[symbol][run];
 }
 
-inline int decodeLineSum(int sum) {
+constexpr int decodeLineSum(int sum) {
     return sum >= 0 && sum < static_cast<int>(detail::kRunOfSum.size()) ? detail::kRunOfSum[sum] : 0;
 }
 
-inline int scatterMultiplier(int count) {
+constexpr int scatterMultiplier(int count) {
     constexpr std::array<int, 6> pays{0, 0, 1, 5, 10, 20};
     return count >= 0 && count <= 5 ? pays[count] : 0;
 }
 
-inline int freeGamesAwarded(int count) {
+constexpr int freeGamesAwarded(int count) {
     switch (count) {
     case 3: return 10;
     case 4: return 20;
@@ -155,19 +155,19 @@ inline int freeGamesAwarded(int count) {
     }
 }
 
-inline Row paylineRow(int line, int reel) {
+constexpr Row paylineRow(int line, int reel) {
     if (line < 1 || line > kLines || reel < 1 || reel > kReels) return NoRow;
     return static_cast<Row>(detail::kLineRows[line][reel - 1]);
 }
 
-inline int cellOf(int reel, int row) {
+constexpr int cellOf(int reel, int row) {
     if (reel < 1 || reel > kReels || row < 1 || row > kRows) return 0;
     return detail::kCellOf[reel][row];
 }
 
-inline int paylineCell(int line, int reel) { return cellOf(reel, paylineRow(line, reel)); }
+constexpr int paylineCell(int line, int reel) { return cellOf(reel, paylineRow(line, reel)); }
 
-inline std::span<const std::int8_t> linesThrough(int reel, int row) {
+constexpr std::span<const std::int8_t> linesThrough(int reel, int row) {
     if (reel < 1 || reel > kReels || row < 1 || row > kRows) return {};
     const detail::RowLines& rl = detail::kRowLines[reel][row];
     return {rl.lines.data(), static_cast<std::size_t>(rl.count)};

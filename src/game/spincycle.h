@@ -1,10 +1,15 @@
 #pragma once
 // Drawing, scoring and booking one spin, with the payout-level redraw.
 
+#include <concepts>
 #include <cstdint>
 
+#include "checked.h"
+#include "evaluation.h"
+#include "freegames.h"
 #include "machinestate.h"
 #include "random.h"
+#include "reels.h"
 
 namespace slots {
 
@@ -33,5 +38,52 @@ struct SpinResult {
 // Draws, scores and books until a result stands. A loop, so any number of
 // discarded results leaves the stack where it was.
 SpinResult drawScoreAndBook(MachineState& m, ModZEL& g, Random& rng);
+
+// The same three for a known source of chance, whose draws can then be
+// inlined; the Random& forms above are these with Random.
+template <class R>
+    requires std::derived_from<R, Random>
+Booking bookSpin(MachineState& m, ModZEL& g, R& rng) {
+    Booking b;
+    if (m.spinwin > 0) m.rollstep = 1;
+    if (m.freespinmode == 0) {
+        b.stake = stakeOf(m);
+        b.total = checkedAdd(g.total, m.spinwin);
+        b.wager = checkedAdd(g.wager, b.stake);
+        b.games = checkedAdd(g.games, 1);
+        b.bank = checkedSub(g.bank, b.stake);
+    } else {
+        b.freeGame = true;
+        freespinbusiness(m, rng);
+        checkedMul(m.spinwin, m.freespinmultiplier);
+        b.total = checkedAdd(g.total, m.spinwin);
+        if (m.tables.scattercount < 3) b.freespintotal = checkedAdd(m.freespintotal, m.spinwin);
+    }
+    return b;
+}
+
+template <class R>
+    requires std::derived_from<R, Random>
+bool resultStands(const MachineState& m, const ModZEL& g, R& rng) {
+    const int level = g.machinepay;
+    const int r = rng.draw(level >= 1 ? level : 1);
+    if (level >= 1 && r == 1) return true;
+    if (m.anyReelHeld()) return true;
+    return static_cast<long long>(m.spinwin) <= 2LL * stakeOf(m);
+}
+
+template <class R>
+    requires std::derived_from<R, Random>
+SpinResult drawScoreAndBook(MachineState& m, ModZEL& g, R& rng) {
+    SpinResult result;
+    for (;;) {
+        const auto stops = detail::drawAndRecordReels(m, rng);
+        detail::scoreDrawnSpin(m, g, stops);
+        const Booking b = bookSpin(m, g, rng);
+        if (resultStands(m, g, rng)) return result;
+        undoBooking(m, g, b);
+        ++result.discarded;
+    }
+}
 
 } // namespace slots

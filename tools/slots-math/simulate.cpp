@@ -30,7 +30,8 @@ namespace {
 constexpr std::int32_t kBank = 1'000'000'000;
 } // namespace
 
-PaidSpinPlayer::PaidSpinPlayer(const SimConfig& config, Random& rng) : rng_(rng), holds_(config.holds) {
+PaidSpinPlayer::PaidSpinPlayer(const SimConfig& config, Random& rng)
+    : rng_(rng), fast_(dynamic_cast<FastRandom*>(&rng)), holds_(config.holds) {
     m_.linesplayed = static_cast<std::int16_t>(config.lines);
     m_.betperline = static_cast<std::int16_t>(config.bet);
     g_.machinepay = static_cast<std::int16_t>(config.payout);
@@ -64,7 +65,10 @@ std::int64_t PaidSpinPlayer::paidSpin(SimTotals& totals) {
 // award free games for 3 or more scatters.
 void PaidSpinPlayer::spin() {
     m_.linecount.fill(0);
-    drawScoreAndBook(m_, g_, rng_);
+    if (fast_ != nullptr)
+        drawScoreAndBook(m_, g_, *fast_);
+    else
+        drawScoreAndBook(m_, g_, rng_);
     finishHeldReels(m_);
     if (!holds_) m_.holdreel.fill(0);
     awardFreeGames(m_, g_);

@@ -40,6 +40,8 @@ struct SimTotals {
     bool operator==(const SimTotals&) const = default;
 };
 
+class FastRandom;
+
 // One machine playing paid spins as the window plays them.
 class PaidSpinPlayer {
 public:
@@ -57,6 +59,8 @@ private:
     MachineState m_;
     ModZEL g_;
     Random& rng_;
+    // rng_ when it is a FastRandom, whose draws the spin then inlines.
+    FastRandom* fast_;
     bool holds_;
 };
 
