@@ -16,6 +16,7 @@
 #include "game/evaluation.h"
 #include "game/reels.h"
 #include "machinefixture.h"
+#include "spins.h"
 #include "timings.h"
 
 namespace slots::test {
@@ -36,15 +37,7 @@ constexpr int kTimesTwo = 25;  // the multiplier draw for x2
 constexpr int kTimesFive = 2;  // the multiplier draw for x5
 
 // What the rules pay for these stops, before any multiplier.
-std::int32_t baseWin(const Stops& stops, int lines, int bet) {
-    MachineState m;
-    ModZEL g;
-    m.linesplayed = static_cast<std::int16_t>(lines);
-    m.betperline = static_cast<std::int16_t>(bet);
-    for (int reel = 1; reel <= 5; ++reel) recordStop(m, reel, stops[reel - 1]);
-    scoreSpin(m, g);
-    return m.spinwin;
-}
+std::int32_t baseWin(const Stops& stops, int lines, int bet) { return test::scoredSpin(stops, lines, bet).spinwin; }
 
 const QString kRemaining = QStringLiteral("     Freespins Remaining =  ");
 

@@ -274,8 +274,11 @@ TEST_F(GambleTest, HistoryStripKeepsTheLastFiveCardsOldestLeftAndTheSeventhMoves
         drawn.push_back(c);
         const std::vector<int> lastFive(drawn.end() - std::min<std::size_t>(5, drawn.size()), drawn.end());
         EXPECT_EQ(historyRead(), lastFive);
-        for (int k = 1; k <= 5; ++k)
-            if (!window->historypic(k)->isHidden()) EXPECT_EQ(window->historypic(k)->y(), inPanel(0, 3960).y());
+        for (int k = 1; k <= 5; ++k) {
+            if (!window->historypic(k)->isHidden()) {
+                EXPECT_EQ(window->historypic(k)->y(), inPanel(0, 3960).y());
+            }
+        }
         // The growing stake is read whole, not cut off at the label's edge.
         const QRect inner = control<QLabel>(QStringLiteral("pandouble"))->contentsRect();
         for (const char* name : {"risklab", "lblblackred", "lblsuit"}) {
