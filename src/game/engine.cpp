@@ -1,0 +1,522 @@
+#include "engine.h"
+
+#include <cassert>
+
+#include "checked.h"
+#include "credits.h"
+#include "evaluation.h"
+#include "reels.h"
+#include "spincycle.h"
+
+namespace slots {
+
+namespace {
+
+using P = Phase;
+using I = Intent;
+
+constexpr int idx(Phase p) { return static_cast<int>(p); }
+constexpr int idx(Intent i) { return static_cast<int>(i); }
+
+// Which phases each intent may run in. Read across: one row per intent.
+constexpr std::array<std::array<bool, kPhaseCount>, kIntentCount> buildPhaseTable() {
+    std::array<std::array<bool, kPhaseCount>, kIntentCount> t{};
+    auto allow = [&t](Intent i, std::initializer_list<Phase> phases) {
+        for (Phase p : phases) t[idx(i)][idx(p)] = true;
+    };
+    allow(I::Spin, {P::Idle});
+    allow(I::AutoplaySpin, {P::Idle});
+    allow(I::ReelsStopped, {P::Spinning});
+    allow(I::AwardWaitOver, {P::AwardWait});
+    allow(I::AwardPauseOver, {P::AwardPause});
+    allow(I::NextFreeGame, {P::FreeSeries});
+    allow(I::Collect, {P::AwaitingCollect});
+    allow(I::ChooseLines, {P::Idle});
+    allow(I::InsertCoin, {P::Idle});
+    // The note stays in the player's hand during the gamble, as the coin does not.
+    allow(I::InsertNote, {P::Idle, P::Gamble});
+    allow(I::EnterGamble, {P::Idle});
+    allow(I::GambleBet, {P::Gamble});
+    allow(I::GambleTakeWin, {P::Gamble});
+    allow(I::LossPauseOver, {P::GambleLossPause});
+    allow(I::AutoplayOn, {P::Idle});
+    allow(I::AutoplayOff, {P::Idle, P::Spinning});
+    allow(I::OpenPaylineView, {P::Idle});
+    allow(I::ClosePaylineView, {P::PaylineView});
+    allow(I::OpenWindow, {P::Idle});
+    allow(I::CloseWindow, {P::WindowOpen});
+    allow(I::ChangePlayer, {P::WindowOpen});
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (static_cast<Phase>(p) != P::Closed) t[idx(I::Close)][p] = true;
+    return t;
+}
+
+constexpr auto kPhaseTable = buildPhaseTable();
+
+SpinSettled settledAs(SpinEnd end, Refusal refusal = Refusal::None) {
+    SpinSettled s;
+    s.refusal = refusal;
+    s.end = end;
+    return s;
+}
+SpinSettled refusedSettle() { return settledAs(SpinEnd::PaidSettled, Refusal::WrongPhase); }
+
+// "1".."6" to 1..6; 0 for anything else.
+int slotOf(const std::string& playerslot) {
+    return playerslot.size() == 1 && playerslot[0] >= '1' && playerslot[0] <= '6' ? playerslot[0] - '0' : 0;
+}
+
+} // namespace
+
+std::string_view phaseName(Phase p) {
+    switch (p) {
+    case P::Idle: return "idle";
+    case P::Spinning: return "spinning";
+    case P::AwardWait: return "award wait";
+    case P::AwardPause: return "award pause";
+    case P::FreeSeries: return "free series";
+    case P::AwaitingCollect: return "awaiting collect";
+    case P::Gamble: return "gamble";
+    case P::GambleLossPause: return "gamble loss pause";
+    case P::PaylineView: return "payline view";
+    case P::WindowOpen: return "window open";
+    case P::Closed: return "closed";
+    }
+    return "?";
+}
+
+std::string_view intentName(Intent i) {
+    switch (i) {
+    case I::Spin: return "spin";
+    case I::AutoplaySpin: return "autoplay spin";
+    case I::ReelsStopped: return "reels stopped";
+    case I::AwardWaitOver: return "award wait over";
+    case I::AwardPauseOver: return "award pause over";
+    case I::NextFreeGame: return "next free game";
+    case I::Collect: return "collect";
+    case I::ChooseLines: return "choose lines";
+    case I::InsertCoin: return "coin";
+    case I::InsertNote: return "note";
+    case I::EnterGamble: return "enter gamble";
+    case I::GambleBet: return "gamble bet";
+    case I::GambleTakeWin: return "gamble take win";
+    case I::LossPauseOver: return "loss pause over";
+    case I::AutoplayOn: return "autoplay on";
+    case I::AutoplayOff: return "autoplay off";
+    case I::OpenPaylineView: return "open payline view";
+    case I::ClosePaylineView: return "close payline view";
+    case I::OpenWindow: return "open window";
+    case I::CloseWindow: return "close window";
+    case I::ChangePlayer: return "change player or setting";
+    case I::Close: return "close";
+    }
+    return "?";
+}
+
+bool phaseAllows(Phase phase, Intent intent) {
+    assert(idx(phase) < kPhaseCount && idx(intent) < kIntentCount);
+    return kPhaseTable[idx(intent)][idx(phase)];
+}
+
+MachineEngine::MachineEngine(RecordStore& store, Random& random) : store_(store), random_(random) {
+    record_.playerslot = "1";
+    record_.machinepay = 5;
+    openBooks();
+}
+
+bool MachineEngine::conditionHolds(Intent intent) const {
+    switch (intent) {
+    case I::Spin:
+    case I::ChooseLines:
+    case I::InsertCoin:
+    case I::OpenPaylineView:
+    case I::OpenWindow:
+    case I::AutoplayOn:
+        return !autoplay_;
+    case I::InsertNote:
+        return phase_ != P::Idle || !autoplay_;
+    case I::AutoplaySpin:
+        return autoplay_;
+    case I::AutoplayOff:
+        // A free game runs on whatever autoplay was; its button is hidden.
+        return autoplay_ && !(phase_ == P::Spinning && spinFree_);
+    case I::EnterGamble:
+        return !autoplay_ && gambleOffer_ > 0;
+    case I::ChangePlayer:
+        return window_ == SecondWindow::Options;
+    default:
+        return true;
+    }
+}
+
+bool MachineEngine::allows(Intent intent) const { return phaseAllows(phase_, intent) && conditionHolds(intent); }
+
+std::int64_t MachineEngine::moneyHeld() const {
+    return static_cast<std::int64_t>(record_.bank) + atRisk() + game_.freespintotal;
+}
+
+void MachineEngine::openBooks() {
+    const int slot = slotOf(record_.playerslot);
+    slot_ = slot >= 1 && slot <= 6 ? slot : 1;
+    // A slot's books open the first time it is played in this run.
+    if (books_.find(slot_) == books_.end()) books_[slot_] = MoneyBooks{record_.bank, 0, 0, 0};
+}
+
+void MachineEngine::save() {
+    lastSave_ = store_.save(record_);
+    if (!lastSave_.ok && saveProblem_) saveProblem_(lastSave_);
+}
+
+void MachineEngine::start() {
+    record_ = ModZEL{};
+    record_.playerslot = "1";
+    record_.machinepay = 5;
+    store_.load(1, record_);
+    if (record_.machinepay == 0) record_.machinepay = 5;
+    if (record_.reelspeed < 1) record_.reelspeed = 1;
+    game_ = MachineState{};
+    game_.linesplayed = 25;
+    game_.betperline = 1;
+    books_.clear();
+    openBooks();
+    phase_ = P::Idle;
+}
+
+// ---- A spin ----
+
+SpinStart MachineEngine::spin(int betButton, bool byAutoplay) {
+    const Intent intent = byAutoplay ? I::AutoplaySpin : I::Spin;
+    if (!allows(intent)) return {Refusal::WrongPhase};
+    const int bet = betOfButton(betButton);
+    if (bet == 0) return {Refusal::BadArgument};
+    game_.betperline = static_cast<std::int16_t>(bet);
+    if (record_.bank < stakeOf(game_)) {
+        // The machine says so and autoplay ends; no money moves.
+        autoplay_ = false;
+        creditShort_ = true;
+        return {Refusal::NotEnoughCredit};
+    }
+    creditShort_ = false;
+    // A new spin takes back what the last one offered.
+    gambleOffer_ = 0;
+    game_.lastcollect = 0;
+    game_.gamblestake = 0;
+    return startSpin(false);
+}
+
+SpinStart MachineEngine::nextFreeGame() {
+    if (!allows(I::NextFreeGame)) return {Refusal::WrongPhase};
+    return startSpin(true);
+}
+
+SpinStart MachineEngine::startSpin(bool freeGame) {
+    MachineState& m = game_;
+    m.tables.scattercell.fill(0);
+    m.linecount.fill(0);
+    const std::int32_t bankBefore = record_.bank;
+    const std::int32_t seriesBefore = m.freespintotal;
+    SpinStart s;
+    s.freeGame = freeGame;
+    s.discarded = drawScoreAndBook(m, record_, random_).discarded;
+    // The stake left the credit, and a free game's win joined the series total.
+    ledger().staked += static_cast<std::int64_t>(bankBefore) - record_.bank;
+    ledger().credited += static_cast<std::int64_t>(m.freespintotal) - seriesBefore;
+    spinFree_ = freeGame;
+    phase_ = P::Spinning;
+    return s;
+}
+
+SpinSettled MachineEngine::reelsStopped() {
+    if (!allows(I::ReelsStopped)) return refusedSettle();
+    MachineState& m = game_;
+    finishHeldReels(m);
+    if (m.tables.scattercount >= 3) {
+        phase_ = P::AwardWait;
+        return settledAs(SpinEnd::AwardWaits);
+    }
+    if (spinFree_) return continueAfterGame();
+    creditToBank(m.spinwin);
+    if (m.spinwin > 0 && m.freespinstarget == 0 && !autoplay_) gambleOffer_ = m.spinwin;
+    phase_ = P::Idle;
+    save();
+    return settledAs(SpinEnd::PaidSettled);
+}
+
+void MachineEngine::creditToBank(std::int32_t amount) {
+    if (checkedAdd(record_.bank, amount)) ledger().credited += amount;
+}
+
+Award MachineEngine::awardWaitOver() {
+    if (!allows(I::AwardWaitOver)) return {Refusal::WrongPhase};
+    const std::int32_t seriesBefore = game_.freespintotal;
+    Award a;
+    a.announced = awardFreeGames(game_, record_);
+    ledger().credited += static_cast<std::int64_t>(game_.freespintotal) - seriesBefore;
+    phase_ = P::AwardPause;
+    return a;
+}
+
+SpinSettled MachineEngine::awardPauseOver() {
+    if (!allows(I::AwardPauseOver)) return refusedSettle();
+    return continueAfterGame();
+}
+
+SpinSettled MachineEngine::continueAfterGame() {
+    SpinSettled s;
+    s.continuation = continueSeries(game_);
+    if (!s.continuation.completed) {
+        phase_ = P::FreeSeries;
+        s.end = SpinEnd::SeriesGoesOn;
+        return s;
+    }
+    phase_ = P::AwaitingCollect;
+    if (autoplay_) {
+        // Under autoplay the machine takes the win itself and plays on.
+        s.collected = collect();
+        s.end = SpinEnd::SeriesCollected;
+        return s;
+    }
+    s.end = SpinEnd::SeriesCompleted;
+    return s;
+}
+
+std::int32_t MachineEngine::collect() {
+    if (!allows(I::Collect)) return 0;
+    const std::int32_t total = game_.freespintotal;
+    const std::int32_t bankBefore = record_.bank;
+    collectSeries(game_, record_);
+    if (record_.bank == bankBefore && total != 0) {
+        // The credit could not take it: the series total is lost to the
+        // overflow rule, and the books say so.
+        ledger().credited -= total;
+    }
+    game_.freespintotal = 0;
+    gambleOffer_ = autoplay_ ? 0 : game_.lastcollect;
+    phase_ = P::Idle;
+    save();
+    return total;
+}
+
+// ---- Between spins ----
+
+bool MachineEngine::chooseLines(int lines) {
+    if (!allows(I::ChooseLines)) return false;
+    if (lines != 1 && lines != 5 && lines != 10 && lines != 15 && lines != 25) return false;
+    game_.linesplayed = static_cast<std::int16_t>(lines);
+    return true;
+}
+
+MoneyIn MachineEngine::insertCoin() {
+    if (!allows(I::InsertCoin)) return {Refusal::WrongPhase};
+    const std::int32_t before = record_.bank;
+    slots::insertCoin(record_);
+    ledger().inserted += static_cast<std::int64_t>(record_.bank) - before;
+    save();
+    return {};
+}
+
+MoneyIn MachineEngine::insertNote() {
+    if (!allows(I::InsertNote)) return {Refusal::WrongPhase};
+    const std::int32_t before = record_.bank;
+    if (!slots::insertNote(record_)) return {Refusal::OverLimit};
+    ledger().inserted += static_cast<std::int64_t>(record_.bank) - before;
+    save();
+    return {};
+}
+
+bool MachineEngine::setAutoplay(bool on) {
+    if (!allows(on ? I::AutoplayOn : I::AutoplayOff)) return false;
+    autoplay_ = on;
+    // Autoplay never gambles.
+    if (on) gambleOffer_ = 0;
+    return true;
+}
+
+// ---- The gamble ----
+
+bool MachineEngine::enterGamble() {
+    if (!allows(I::EnterGamble)) return false;
+    // The amount on offer is the one that goes in: the collected series
+    // total or the spin's win.
+    std::int32_t bank = record_.bank;
+    if (!checkedSub(bank, gambleOffer_)) return false;
+    record_.bank = bank;
+    game_.lastcollect = 0;
+    game_.gamblestake = gambleOffer_;
+    gambleOffer_ = 0;
+    gamble_ = GambleSession{game_.gamblestake, true};
+    phase_ = P::Gamble;
+    return true;
+}
+
+CardDrawn MachineEngine::gambleBet(GambleBet bet) {
+    if (!allows(I::GambleBet)) return {Refusal::WrongPhase};
+    const std::int32_t stakeBefore = game_.gamblestake;
+    const GambleOutcome o = placeGambleBet(gamble_, bet, game_, record_, cardsDrawn_, random_);
+    if (o.won) {
+        ledger().credited += static_cast<std::int64_t>(game_.gamblestake) - stakeBefore;
+    } else {
+        ledger().credited -= stakeBefore;
+        phase_ = P::GambleLossPause;
+        save();
+    }
+    return {Refusal::None, o.card, o.won};
+}
+
+void MachineEngine::collectGambleStake() {
+    const std::int32_t bankBefore = record_.bank;
+    const std::int32_t stake = game_.gamblestake;
+    collectGamble(gamble_, game_, record_);
+    if (record_.bank == bankBefore && stake != 0) ledger().credited -= stake;
+}
+
+bool MachineEngine::gambleTakeWin() {
+    if (!allows(I::GambleTakeWin)) return false;
+    collectGambleStake();
+    phase_ = P::Idle;
+    save();
+    return true;
+}
+
+bool MachineEngine::lossPauseOver() {
+    if (!allows(I::LossPauseOver)) return false;
+    phase_ = P::Idle;
+    return true;
+}
+
+// ---- Views and windows ----
+
+bool MachineEngine::openPaylineView() {
+    if (!allows(I::OpenPaylineView)) return false;
+    phase_ = P::PaylineView;
+    return true;
+}
+
+bool MachineEngine::closePaylineView() {
+    if (!allows(I::ClosePaylineView)) return false;
+    phase_ = P::Idle;
+    return true;
+}
+
+bool MachineEngine::openSecondWindow(SecondWindow w) {
+    if (!allows(I::OpenWindow)) return false;
+    window_ = w;
+    // The options may change the player: whatever was on offer is gone.
+    if (w == SecondWindow::Options) {
+        gambleOffer_ = 0;
+        save();
+    }
+    phase_ = P::WindowOpen;
+    return true;
+}
+
+bool MachineEngine::closeSecondWindow() {
+    if (!allows(I::CloseWindow)) return false;
+    if (window_ == SecondWindow::Options) {
+        gambleOffer_ = 0;
+        if (record_.reelspeed == 0) record_.reelspeed = 1;
+        save();
+    }
+    phase_ = P::Idle;
+    return true;
+}
+
+// ---- The options window ----
+
+bool MachineEngine::saveRecord() {
+    if (!allows(I::ChangePlayer)) return false;
+    save();
+    return lastSave_.ok;
+}
+
+int MachineEngine::choosePlayer(int slot) {
+    if (!allows(I::ChangePlayer) || slot < 1 || slot > 6) return -1;
+    // The player leaving is written first: a switch never loses what is not saved.
+    save();
+    if (!lastSave_.ok) return -1;
+    const std::int16_t sound = record_.soundonoff;
+    record_ = ModZEL{};
+    record_.playerslot = std::to_string(slot);
+    record_.machinepay = 5;
+    record_.soundonoff = sound;
+    const int failed = store_.load(slot, record_);
+    if (failed > 0) record_.reelspeed = 1;
+    openBooks();
+    return failed;
+}
+
+bool MachineEngine::namePlayer(const std::string& name) {
+    if (!allows(I::ChangePlayer)) return false;
+    record_.currentplayer = name;
+    save();
+    return true;
+}
+
+bool MachineEngine::deletePlayerDetails() {
+    if (!allows(I::ChangePlayer)) return false;
+    record_.machinepay = 5;
+    record_.amountinvested = 0;
+    record_.games = 0;
+    record_.wager = 0;
+    record_.total = 0;
+    record_.bank = 0;
+    record_.howmanyspins = 0;
+    // The player gave the credit up: the slot's books start again at 0.
+    books_[slot_] = MoneyBooks{};
+    save();
+    return true;
+}
+
+bool MachineEngine::setPayoutLevel(std::int16_t level) {
+    if (!allows(I::ChangePlayer) || (level != 5 && level != 3 && level != 2)) return false;
+    record_.machinepay = level;
+    save();
+    return true;
+}
+
+bool MachineEngine::setReelSpeed(std::int16_t speed) {
+    if (!allows(I::ChangePlayer) || (speed != 1 && speed != 2 && speed != 4 && speed != 8 && speed != 10))
+        return false;
+    record_.reelspeed = speed;
+    save();
+    return true;
+}
+
+bool MachineEngine::setSound(bool on) {
+    if (!allows(I::ChangePlayer)) return false;
+    record_.soundonoff = on ? -1 : 0;
+    save();
+    return true;
+}
+
+bool MachineEngine::setWinCounter(bool on) {
+    if (!allows(I::ChangePlayer)) return false;
+    record_.winroll = on ? 1 : 0;
+    save();
+    return true;
+}
+
+// ---- Closing ----
+
+void MachineEngine::close() {
+    if (!allows(I::Close)) return;
+    // The steps the clock would still have run, at once: the spin comes to
+    // rest, an award is made, and whatever is owed reaches the credit.
+    if (phase_ == P::Spinning) reelsStopped();
+    if (phase_ == P::AwardWait) awardWaitOver();
+    if (phase_ == P::AwardPause) awardPauseOver();
+    if (phase_ == P::Gamble) collectGambleStake();
+    if (game_.freespintotal != 0 || phase_ == P::FreeSeries || phase_ == P::AwaitingCollect) {
+        // Games not yet played are forfeited; what they gathered is not.
+        phase_ = P::AwaitingCollect;
+        collect();
+    }
+    game_.freespinmode = 0;
+    game_.freespinsplayed = 0;
+    game_.freespinstarget = 0;
+    autoplay_ = false;
+    phase_ = P::Closed;
+    save();
+}
+
+} // namespace slots

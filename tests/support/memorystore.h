@@ -1,0 +1,53 @@
+#pragma once
+// Player records kept in memory, with every save remembered and saves that can
+// be made to fail.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/recordstore.h"
+
+namespace slots::test {
+
+class MemoryRecordStore final : public RecordStore {
+public:
+    // Copies the eleven stored keys of a slot into the record, as a store would.
+    int load(int slot, ModZEL& r) override {
+        loads.push_back(slot);
+        const auto it = slots.find(slot);
+        if (it == slots.end()) return 10; // every number missing; the name reads empty
+        const ModZEL& s = it->second;
+        r.howmanyspins = s.howmanyspins;
+        r.soundonoff = s.soundonoff;
+        r.machinepay = s.machinepay;
+        r.winroll = s.winroll;
+        r.reelspeed = s.reelspeed;
+        r.amountinvested = s.amountinvested;
+        r.wager = s.wager;
+        r.total = s.total;
+        r.bank = s.bank;
+        r.games = s.games;
+        r.currentplayer = s.currentplayer;
+        return 0;
+    }
+    SaveOutcome save(const ModZEL& r) override {
+        saved.push_back(r);
+        if (failSaves) return {false, "/store/zelslots.ini", "disk full"};
+        const int slot = r.playerslot.size() == 1 ? r.playerslot[0] - '0' : 0;
+        if (slot < 1 || slot > 6) return {false, "/store/zelslots.ini", "no such player"};
+        slots[slot] = r;
+        return {};
+    }
+    std::string playerName(int slot) override {
+        const auto it = slots.find(slot);
+        return it == slots.end() ? std::string() : it->second.currentplayer;
+    }
+
+    std::map<int, ModZEL> slots; // what is stored, by slot
+    std::vector<int> loads;
+    std::vector<ModZEL> saved;
+    bool failSaves = false;
+};
+
+} // namespace slots::test
