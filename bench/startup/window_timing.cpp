@@ -14,9 +14,9 @@
 #include "assets/assets.h"
 #include "clock.h"
 #include "game/random.h"
+#include "machinewindow.h"
 #include "platform/soundplayer.h"
-#include "playerrecords.h"
-#include "zel.h"
+#include "ui/fonts.h"
 
 namespace {
 
@@ -27,14 +27,15 @@ public:
     void play(int, bool) override {}
 };
 
-class Unsaved final : public slots::machine::PlayerRecords {
+class Unsaved final : public slots::RecordStore {
 public:
     int load(int, slots::ModZEL& g) override {
         g.bank = 1'000'000;
         g.reelspeed = 1;
         return 0;
     }
-    bool save(const slots::ModZEL&) override { return true; }
+    slots::SaveOutcome save(const slots::ModZEL&) override { return {}; }
+    std::string playerName(int) override { return {}; }
 };
 
 long residentKiB() {
@@ -51,21 +52,21 @@ int main(int argc, char** argv) {
     gSinceStart.start();
     QApplication app(argc, argv);
     slots_init_assets();
-    slots::machine::installFontSubstitutes();
+    slots::ui::installFontSubstitutes();
     slots::machine::QtClock clock;
     slots::SystemRandom random;
     Silent sound;
     Unsaved records;
-    slots::machine::ZelServices services{clock, random, sound, records, [] { return 96; }, [] {},
-                                         [](const QString&, const QString&, std::function<void()>) {},
-                                         [] { QCoreApplication::exit(0); }};
-    slots::machine::zel window(services);
+    slots::machine::MachineServices services{clock, random, sound, records, [] { return 96; }, [] {},
+                                             [](QWidget*, const QString&, const QString&, std::function<void()>) {},
+                                             [](int status) { QCoreApplication::exit(status); }};
+    slots::machine::MachineWindow window(services);
 
     qint64 firstPaintMs = -1;
     QObject::connect(window.surface(), &slots::machine::MachineSurface::painted, &app, [&] {
         if (firstPaintMs < 0) firstPaintMs = gSinceStart.elapsed();
     });
-    window.Form_Load();
+    window.start();
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[argc - 1])) : 5;
     struct Plan {
@@ -82,11 +83,15 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(0);
             return;
         }
-        window.globals().reelspeed = static_cast<std::int16_t>(plans[plan].speed);
+        slots::MachineEngine& engine = window.engine();
+        engine.openSecondWindow(slots::SecondWindow::Options);
+        engine.setReelSpeed(static_cast<std::int16_t>(plans[plan].speed));
+        engine.closeSecondWindow();
+        window.present();
         spinTimer.start();
-        window.play_Click(1);
+        window.betButton(1)->click();
     };
-    QObject::connect(&window, &slots::machine::zel::spinSettled, &app, [&] {
+    QObject::connect(&window, &slots::machine::MachineWindow::spinSettled, &app, [&] {
         plans[plan].ms.push_back(spinTimer.elapsed());
         if (static_cast<int>(plans[plan].ms.size()) >= runs) ++plan;
         QTimer::singleShot(50, &app, next);

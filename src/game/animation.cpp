@@ -4,8 +4,8 @@
 
 namespace slots {
 
-void countAnimationTick(MachineState& m, bool lineFlashRunning) {
-    if (!lineFlashRunning) checkedAdd(m.autotick, 1);
+void countAnimationTick(std::int16_t& autotick, bool lineFlashRunning) {
+    if (!lineFlashRunning) checkedAdd(autotick, 1);
 }
 
 int cellOnReel(int reel, int cell) {
@@ -32,7 +32,7 @@ AnimationTick wildTick(AnimationFrames& f, const MachineState& m) {
     return t;
 }
 
-AnimationTick freeWildTick(AnimationFrames& f, MachineState& m) {
+AnimationTick freeWildTick(AnimationFrames& f, const MachineState& m) {
     AnimationTick t;
     switch (m.freespinmultiplier) {
     case 1: return t;
@@ -42,13 +42,13 @@ AnimationTick freeWildTick(AnimationFrames& f, MachineState& m) {
     case 10: f.multipliertop = 24; break;
     default: break;
     }
-    checkedAdd(m.multiplierpic, 1);
-    if (m.multiplierpic > f.multipliertop) checkedSet(m.multiplierpic, f.multipliertop - 3);
+    checkedAdd(f.badge, 1);
+    if (f.badge > f.multipliertop) checkedSet(f.badge, f.multipliertop - 3);
     if (++f.freewildframe >= 8) f.freewildframe = 1;
-    if (m.multiplierpic < 1) m.multiplierpic = 3;
+    if (f.badge < 1) f.badge = 3;
     for (int reel = 2; reel <= 4; ++reel)
         if (const int cell = cellOnReel(reel, m.tables.wildcell[reel]))
-            t.cells[t.count++] = {cell, f.freewildframe, m.multiplierpic};
+            t.cells[t.count++] = {cell, f.freewildframe, f.badge};
     return t;
 }
 

@@ -8,11 +8,13 @@
 
 namespace slots {
 
+// The frames the animations have reached; a paid spin starts them afresh.
 struct AnimationFrames {
     int scatterframe = 0;   // 1..10 once running
-    std::int16_t wildframe = 0; // 1..8; the play button resets it
+    std::int16_t wildframe = 0; // 1..8
     int freewildframe = 0;  // 1..7
     int multipliertop = 0;  // last badge picture of the multiplier: 12, 16, 20, 24
+    std::int16_t badge = 0; // badge picture last shown; a free game starts it at 32, 36, 40 or 44
 };
 
 // One picture to put into a highlight box: ImageList1/ImageList2 picture
@@ -30,13 +32,14 @@ struct AnimationTick {
 
 // The first step of every animation tick: count towards autoplay unless the
 // line flash is counting.
-void countAnimationTick(MachineState& m, bool lineFlashRunning);
+void countAnimationTick(std::int16_t& autotick, bool lineFlashRunning);
 
 // The cell of a reel's special symbol when it lies on that reel, else 0.
 int cellOnReel(int reel, int cell);
 
 AnimationTick scatterTick(AnimationFrames& f, const MachineState& m);
 AnimationTick wildTick(AnimationFrames& f, const MachineState& m);
-AnimationTick freeWildTick(AnimationFrames& f, MachineState& m);
+// The wild of a free game with its multiplier's badge (none for x1).
+AnimationTick freeWildTick(AnimationFrames& f, const MachineState& m);
 
 } // namespace slots

@@ -164,7 +164,7 @@ void MachineEngine::openBooks() {
 
 void MachineEngine::save() {
     lastSave_ = store_.save(record_);
-    if (!lastSave_.ok && saveProblem_) saveProblem_(lastSave_);
+    if (saved_) saved_(lastSave_);
 }
 
 void MachineEngine::start() {
@@ -223,6 +223,7 @@ SpinStart MachineEngine::startSpin(bool freeGame) {
     ledger().credited += static_cast<std::int64_t>(m.freespintotal) - seriesBefore;
     spinFree_ = freeGame;
     phase_ = P::Spinning;
+    lastSpin_ = s;
     return s;
 }
 
@@ -282,6 +283,12 @@ SpinSettled MachineEngine::continueAfterGame() {
 
 std::int32_t MachineEngine::collect() {
     if (!allows(I::Collect)) return 0;
+    const std::int32_t total = collectTotal();
+    save();
+    return total;
+}
+
+std::int32_t MachineEngine::collectTotal() {
     const std::int32_t total = game_.freespintotal;
     const std::int32_t bankBefore = record_.bank;
     collectSeries(game_, record_);
@@ -293,7 +300,6 @@ std::int32_t MachineEngine::collect() {
     game_.freespintotal = 0;
     gambleOffer_ = autoplay_ ? 0 : game_.lastcollect;
     phase_ = P::Idle;
-    save();
     return total;
 }
 
@@ -508,8 +514,7 @@ void MachineEngine::close() {
     if (phase_ == P::Gamble) collectGambleStake();
     if (game_.freespintotal != 0 || phase_ == P::FreeSeries || phase_ == P::AwaitingCollect) {
         // Games not yet played are forfeited; what they gathered is not.
-        phase_ = P::AwaitingCollect;
-        collect();
+        collectTotal();
     }
     game_.freespinmode = 0;
     game_.freespinsplayed = 0;

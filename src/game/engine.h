@@ -165,6 +165,8 @@ public:
     bool creditShort() const { return creditShort_ && record_.bank < stake(); }
     SecondWindow openWindow() const { return window_; }
     std::int16_t cardsDrawn() const { return cardsDrawn_; }
+    // How the last spin or free game started (the results the payout level threw away).
+    const SpinStart& lastSpin() const { return lastSpin_; }
 
     // ---- The books ----
     const MoneyBooks& books() const { return books_.at(slot_); }
@@ -228,8 +230,8 @@ public:
 
     // ---- Saving ----
     const SaveOutcome& lastSave() const { return lastSave_; }
-    // Told of every save that failed, once per failure.
-    void onSaveProblem(std::function<void(const SaveOutcome&)> fn) { saveProblem_ = std::move(fn); }
+    // Told of every save and how it went.
+    void onSave(std::function<void(const SaveOutcome&)> fn) { saved_ = std::move(fn); }
 
 private:
     bool conditionHolds(Intent intent) const;
@@ -240,6 +242,7 @@ private:
     SpinSettled continueAfterGame();
     void creditToBank(std::int32_t amount);
     void collectGambleStake();
+    std::int32_t collectTotal();
 
     RecordStore& store_;
     Random& random_;
@@ -256,7 +259,8 @@ private:
     int slot_ = 1;
     std::map<int, MoneyBooks> books_;
     SaveOutcome lastSave_;
-    std::function<void(const SaveOutcome&)> saveProblem_;
+    SpinStart lastSpin_;
+    std::function<void(const SaveOutcome&)> saved_;
 };
 
 } // namespace slots

@@ -15,10 +15,10 @@ MarkerPlace markerPlace(int marker) {
     return {};
 }
 
-FlashFrame lineFlashTick(MachineState& m, ModZEL& g) {
+FlashFrame lineFlashTick(LineFlash& flash, std::int16_t& autotick, const MachineState& m) {
     FlashFrame f;
     f.cell.fill(-1);
-    checkedAdd(m.autotick, 1);
+    checkedAdd(autotick, 1);
 
     const int played = m.linesplayed < kLines ? m.linesplayed : kLines;
     int winning = 0;
@@ -28,40 +28,40 @@ FlashFrame lineFlashTick(MachineState& m, ModZEL& g) {
         return f;
     }
 
-    checkedAdd(m.flashphase, 4);
-    checkedAdd(g.lineindex, 1);
+    checkedAdd(flash.phase, 4);
+    checkedAdd(flash.blink, 1);
 
     // The count above guarantees a winning line in 1..played, so this ends.
     for (;;) {
-        if (m.loopindex > m.linesplayed || m.loopindex < 0) {
-            m.loopindex = 1;
-            m.flashphase = 1;
+        if (flash.line > m.linesplayed || flash.line < 0) {
+            flash.line = 1;
+            flash.phase = 1;
         }
-        if (m.loopindex > kLines || m.winline[m.loopindex] == 0) {
-            ++m.loopindex;
-            m.flashphase = 1;
-        } else if (m.flashphase >= 6) {
-            ++m.loopindex;
-            m.flashphase = 1;
+        if (flash.line > kLines || m.winline[flash.line] == 0) {
+            ++flash.line;
+            flash.phase = 1;
+        } else if (flash.phase >= 6) {
+            ++flash.line;
+            flash.phase = 1;
         } else {
             break;
         }
     }
 
-    if (g.lineindex > 1) g.lineindex = 0;
-    if (m.flashphase == 5) g.lineindex = 0;
+    if (flash.blink > 1) flash.blink = 0;
+    if (flash.phase == 5) flash.blink = 0;
 
-    f.line = m.winline[m.loopindex];
-    f.segmentsVisible = g.lineindex != 0;
-    f.markerVisible = g.lineindex != 1;
+    f.line = m.winline[flash.line];
+    f.segmentsVisible = flash.blink != 0;
+    f.markerVisible = flash.blink != 1;
 
-    const int count = m.linecount[m.loopindex];
+    const int count = m.linecount[flash.line];
     if (count >= 2 && count <= 5) {
         for (int reel = 1; reel <= count; ++reel) {
             const int cell = paylineCell(f.line, reel);
             if (cell == 0) continue;
             const bool wild = reel >= 2 && reel <= 4 && cell == m.tables.wildcell[reel];
-            f.cell[cell] = wild || g.lineindex != 0 ? 1 : 0;
+            f.cell[cell] = wild || flash.blink != 0 ? 1 : 0;
         }
     }
     return f;

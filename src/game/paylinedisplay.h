@@ -87,8 +87,16 @@ struct FlashFrame {
     std::array<std::int8_t, kCells + 1> cell{};
 };
 
-// Advances the flash by one tick: autotick, flashphase, the shared loopindex
-// and lineindex, exactly as the presentation counts them.
-FlashFrame lineFlashTick(MachineState& m, ModZEL& g);
+// Where the winning-line flash stands between two ticks.
+struct LineFlash {
+    std::int16_t line = 0;  // the line presented; the evaluation leaves it one past the played lines
+    std::int16_t phase = 0; // 1 on a line's first tick, 5 on its second
+    std::int16_t blink = 0; // 1: segments and boxes shown, marker hidden; 0: the other way.
+                            // A spin start leaves it at 27, a line choice at 16.
+};
+
+// Advances the flash by one tick over the winning lines of the last spin,
+// counting the tick into autotick.
+FlashFrame lineFlashTick(LineFlash& flash, std::int16_t& autotick, const MachineState& m);
 
 } // namespace slots

@@ -24,6 +24,17 @@ public:
     virtual SaveOutcome save(const ModZEL& record) = 0;
     // The stored name of slot 1..6, empty for a vacant slot.
     virtual std::string playerName(int slot) = 0;
+
+    // The one flag of the autoplay notice ("zelslot" / "notice" / "autoplay"):
+    // its stored text, empty when missing. Kept in memory unless a store is behind.
+    virtual std::string readNotice() { return notice_; }
+    virtual bool writeNotice(const std::string& value) {
+        notice_ = value;
+        return true;
+    }
+
+private:
+    std::string notice_;
 };
 
 } // namespace slots

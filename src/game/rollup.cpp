@@ -19,15 +19,15 @@ std::int16_t rollStepFor(std::int32_t c) {
     return 500;
 }
 
-RollTick rollUpTick(MachineState& m, std::int16_t winroll) {
-    if (winroll == 0) m.rollcount = m.spinwin;
-    checkedAdd(m.rollcount, m.rollstep);
-    m.rollstep = rollStepFor(m.rollcount);
-    if (m.rollcount >= m.spinwin) {
-        m.rollcount = 0;
-        return {m.spinwin, true};
+RollTick rollUpTick(RollUp& r, std::int32_t win, std::int16_t winroll) {
+    if (winroll == 0) r.count = win;
+    checkedAdd(r.count, r.step);
+    r.step = rollStepFor(r.count);
+    if (r.count >= win) {
+        r.count = 0;
+        return {win, true};
     }
-    return {m.rollcount, false};
+    return {r.count, false};
 }
 
 } // namespace slots

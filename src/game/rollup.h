@@ -3,9 +3,14 @@
 
 #include <cstdint>
 
-#include "machinestate.h"
-
 namespace slots {
+
+// The win counter as the window counts it: the amount shown so far and what
+// the next tick adds.
+struct RollUp {
+    std::int32_t count = 0; // 0 between roll-ups
+    std::int16_t step = 0;  // 1 when a win starts counting, then from the table
+};
 
 // Amount added on the next tick after the counter reached `rollcount`.
 std::int16_t rollStepFor(std::int32_t rollcount);
@@ -15,7 +20,7 @@ struct RollTick {
     bool finished = false;  // the whole win is shown; the counter stops
 };
 
-// One tick of the roll-up in normal play.
-RollTick rollUpTick(MachineState& m, std::int16_t winroll);
+// One tick of the roll-up of `win` in normal play; winroll 0 shows it at once.
+RollTick rollUpTick(RollUp& r, std::int32_t win, std::int16_t winroll);
 
 } // namespace slots

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-#include "twips.h"
+#include "ui/twips.h"
 
 namespace slots::machine {
 
@@ -106,7 +106,7 @@ ReelWindow::ReelWindow(const QString& name, const QPixmap& strip, const QString&
 void ReelWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!strip_->picture().isNull()) p.drawPixmap(0, px(strip_->top()), strip_->picture());
+    if (!strip_->picture().isNull()) p.drawPixmap(0, ui::px(strip_->top()), strip_->picture());
 }
 
 LineSegment::LineSegment(const QString& name, QObject* parent) : QObject(parent) {
@@ -154,7 +154,7 @@ void MachineSurface::paintEvent(QPaintEvent*) {
     for (const LineSegment* s : segments_) {
         if (!s->isVisible()) continue;
         p.setPen(QPen(s->colour(), s->widthPixels(), Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(twipsPoint(s->from().x(), s->from().y()), twipsPoint(s->to().x(), s->to().y()));
+        p.drawLine(ui::twipsPoint(s->from().x(), s->from().y()), ui::twipsPoint(s->to().x(), s->to().y()));
     }
     Q_EMIT painted();
 }

@@ -5,14 +5,12 @@
 
 namespace slots::machine::timings {
 
-// Timer intervals of the machine window.
-inline constexpr int kTmrautospin = 400;
-inline constexpr int kTimerwild = 100;
-inline constexpr int kTimerwincounter = 50;
-inline constexpr int kTimerrespin = 200;
-inline constexpr int kTimer4 = 100;
-inline constexpr int kTimerscatters = 100;
-inline constexpr int kTmrlineflash = 150;
+// The window's timers.
+inline constexpr int kAutoplayTick = 400;    // tmrautospin: the next autoplay spin when due
+inline constexpr int kAnimationTick = 100;   // Timerscatters, Timer4, timerwild: scatter and wild frames
+inline constexpr int kWinCounterTick = 50;   // Timerwincounter: the roll-up, a free game's hold
+inline constexpr int kNextFreeGameTick = 200; // Timerrespin: the next free game when due
+inline constexpr int kLineFlashTick = 150;   // tmrlineflash: the winning-line flash
 
 // The reel scroll: one row per reel speed setting.
 struct ScrollSpeed {
@@ -48,5 +46,12 @@ inline constexpr int kFreeGameAwardWait = 5000; // the award holds the machine 4
 inline constexpr int kFreeGameAwardPause = 2000;
 inline constexpr int kGambleLostPause = 3000;
 inline constexpr int kLineFlashPause = 150;
+// Ticks of the win counter a free game's win stays on screen.
+inline constexpr int kFreeGameHoldTicks = 21;
+// Animation ticks autoplay waits after a spin, and ticks after which the next free game may start.
+inline constexpr int kAutoplayDelayTicks = 15;
+inline constexpr int kFreeGameReadyTicks = 20;
+// autotick after a spin that won nothing: nothing to wait for.
+inline constexpr int kNothingToShowTicks = 30;
 
 } // namespace slots::machine::timings

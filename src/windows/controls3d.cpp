@@ -6,26 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "twips.h"
 
 namespace slots::windows {
-
-void installFontSubstitutes()
-{
-    QFont::insertSubstitution(kComic, QStringLiteral("Comic Neue"));
-    QFont::insertSubstitution(kTimes, QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(kSans, QStringLiteral("Liberation Sans"));
-}
-
-QFont layoutFont(const QString& family, double points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QFont defaultWindowFont() { return layoutFont(kSans, 8.25, false); }
 
 void setTextColour(QWidget* w, const QColor& colour)
 {

@@ -1,12 +1,14 @@
 #pragma once
-// Building blocks of the three windows: fonts by the layout's names, text
-// colours, and the frames, options, buttons and labels placed in twips.
+// Building blocks of the three windows: text colours, and the frames, options, buttons and labels placed in twips.
 // A 3-D frame is a QGroupBox, a 3-D option a QRadioButton, a 3-D button a
 // QPushButton.
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "ui/fonts.h"
+#include "ui/twips.h"
 
 class QGroupBox;
 class QLabel;
@@ -16,21 +18,17 @@ class QWidget;
 
 namespace slots::windows {
 
-inline const QString kComic = QStringLiteral("Comic Sans MS");
-inline const QString kSans = QStringLiteral("MS Sans Serif");
-inline const QString kTimes = QStringLiteral("Times New Roman");
+using ui::defaultWindowFont;
+using ui::kComic;
+using ui::kSans;
+using ui::kTimes;
+using ui::layoutFont;
+using ui::px;
+using ui::twipsRect;
 
 inline const QColor kBlue{0x00, 0x00, 0xff};
 inline const QColor kRed{0xff, 0x00, 0x00};
 inline const QColor kDarkBlue{0x00, 0x00, 0xc0};
-
-// Maps the layout's font names to fonts Debian ships; the machine window
-// does the same at start-up.
-void installFontSubstitutes();
-
-QFont layoutFont(const QString& family, double points, bool bold = true);
-// The font of a window that names none (MS Sans Serif 8.25 pt).
-QFont defaultWindowFont();
 
 // Text colour of labels, buttons, options, frame titles and text boxes.
 void setTextColour(QWidget* w, const QColor& colour);

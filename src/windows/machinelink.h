@@ -1,10 +1,17 @@
 #pragma once
-// What the options, pay-table and about windows do to the machine window.
-// The machine window implements it; tests use a recording one.
+// The machine as the options, pay-table and about windows see it: the
+// current player's record to read, the engine's player operations to call,
+// and a few things to show on the machine window. The machine window
+// implements it; tests use one over an engine of their own.
 
 #include <QString>
 
+#include <cstdint>
+#include <string>
+
+#include "game/engine.h"
 #include "game/machinestate.h"
+#include "game/sounds.h"
 
 class QWidget;
 
@@ -14,30 +21,38 @@ class MachineLink {
 public:
     virtual ~MachineLink() = default;
 
-    // The shared player globals.
-    virtual ModZEL& globals() = 0;
-    // A free-game series is running.
-    virtual bool inFreeGames() const = 0;
-    // The gamble panel `pandouble` is visible.
-    virtual bool gamblePanelShown() const = 0;
+    // ---- The engine ----
+    virtual const ModZEL& record() const = 0;
+    // Opens a second window if the machine lets it (false: nothing opens).
+    virtual bool openWindow(SecondWindow which) = 0;
+    // The second window has closed: the machine is the player's again.
+    virtual void windowClosed() = 0;
+    // The options window's operations (see MachineEngine).
+    virtual bool saveRecord() = 0;
+    virtual int choosePlayer(int slot) = 0;
+    virtual bool namePlayer(const std::string& name) = 0;
+    virtual bool deletePlayerDetails() = 0;
+    virtual bool setPayoutLevel(std::int16_t level) = 0;
+    virtual bool setReelSpeed(std::int16_t speed) = 0;
+    virtual bool setSound(bool on) = 0;
+    virtual bool setWinCounter(bool on) = 0;
+    virtual std::string playerName(int slot) = 0;
 
-    // `pannomoney` ("Not enough credit !") hidden.
+    // ---- The machine window ----
+    // "Not enough credit !" hidden.
     virtual void hideNoMoneyPanel() = 0;
-    // PANELBANK shows `bank`, Lblcredit the credit text.
+    // PANELBANK shows the credit in cents, Lblcredit the credit text.
     virtual void showCredit() = 0;
     // PANELBANK and Lblcredit empty.
     virtual void clearCredit() = 0;
     virtual void setCaption(const QString& caption) = 0;
-    // The 15 highlight boxes `flasher(1..15)` hidden.
+    // The 15 highlight boxes hidden.
     virtual void hideHighlightBoxes() = 0;
-    virtual void disableDoubleButton() = 0;
-    // Disabled: no clicks, no keys; the timers go on.
-    virtual void setMachineEnabled(bool enabled) = 0;
     virtual void showMachine() = 0;
     // Moves the machine window's frame to (x, y) of the screen, keeping its size.
     virtual void moveMachine(int x, int y) = 0;
-    // Plays a sound (callers check `soundonoff`).
-    virtual void playSound(int resourceId) = 0;
+    // Plays a sound when sound is on.
+    virtual void playSound(Sound s) = 0;
     // The machine window, to place the other windows over it; may be null.
     virtual QWidget* machineWidget() = 0;
 };

@@ -10,8 +10,6 @@ namespace slots::windows {
 
 namespace {
 
-constexpr int kClickSound = 124;
-
 // A window of its own, not a child: a disabled machine window would disable
 // its child windows too.
 template <typename W>
@@ -23,28 +21,23 @@ void ownedByItself(W* window)
 } // namespace
 
 SecondWindows::SecondWindows(MachineLink& machine, WindowServices services, QObject* parent)
-    : QObject(parent), machine_link_(machine), services_(std::move(services))
+    : QObject(parent), machine_(machine), services_(std::move(services))
 {
     if (!services_.message) services_.message = platformMessageBox();
 }
 
 SecondWindows::~SecondWindows()
 {
-    delete paytable_.data();
+    delete payTable_.data();
     delete about_.data();
     delete options_.data();
 }
 
-bool SecondWindows::anyOpen() const { return paytable_ || about_ || options_; }
-
-void SecondWindows::clickSound()
-{
-    if (machine_link_.globals().soundonoff == -1) machine_link_.playSound(kClickSound);
-}
+bool SecondWindows::anyOpen() const { return payTable_ || about_ || options_; }
 
 void SecondWindows::place(QWidget* window)
 {
-    QWidget* machine = machine_link_.machineWidget();
+    QWidget* machine = machine_.machineWidget();
     if (machine == nullptr) return;
     if (machine->windowHandle() != nullptr) {
         window->winId();
@@ -63,43 +56,40 @@ void SecondWindows::place(QWidget* window)
     window->activateWindow();
 }
 
-void SecondWindows::mnuptble_Click()
+void SecondWindows::openPayTable()
 {
-    if (machine_link_.inFreeGames() || anyOpen()) return;
-    clickSound();
-    machine_link_.hideNoMoneyPanel();
-    machine_link_.setMachineEnabled(false);
-    paytable_ = new zelpays(machine_link_);
-    ownedByItself(paytable_.data());
-    connect(paytable_.data(), &zelpays::unloaded, this, [this] { paytable_ = nullptr; });
-    paytable_->show();
-    place(paytable_);
+    if (anyOpen() || !machine_.openWindow(SecondWindow::PayTable)) return;
+    machine_.playSound(Sound::Click);
+    machine_.hideNoMoneyPanel();
+    payTable_ = new PayTableWindow(machine_);
+    ownedByItself(payTable_.data());
+    connect(payTable_.data(), &PayTableWindow::unloaded, this, [this] { payTable_ = nullptr; });
+    payTable_->show();
+    place(payTable_);
 }
 
-void SecondWindows::mnuabout_Click()
+void SecondWindows::openAbout()
 {
-    if (machine_link_.inFreeGames() || anyOpen()) return;
-    clickSound();
-    machine_link_.setMachineEnabled(false);
-    about_ = new aboutzel(machine_link_, services_);
+    if (anyOpen() || !machine_.openWindow(SecondWindow::About)) return;
+    machine_.playSound(Sound::Click);
+    about_ = new AboutWindow(machine_, services_);
     ownedByItself(about_.data());
-    connect(about_.data(), &aboutzel::unloaded, this, [this] { about_ = nullptr; });
-    about_->Form_Load();
+    connect(about_.data(), &AboutWindow::unloaded, this, [this] { about_ = nullptr; });
+    about_->setCaption();
     about_->show();
     if (auto* title = about_->findChild<QLabel*>(QStringLiteral("lblTitle"))) title->show();
     place(about_);
 }
 
-void SecondWindows::mnuplayer_Click()
+void SecondWindows::openOptions()
 {
-    if (machine_link_.inFreeGames() || machine_link_.gamblePanelShown() || anyOpen()) return;
-    clickSound();
-    machine_link_.disableDoubleButton();
-    machine_link_.setMachineEnabled(false);
-    options_ = new frmzeloptions(machine_link_, services_);
+    // The engine refuses it during free games and with an amount at risk.
+    if (anyOpen() || !machine_.openWindow(SecondWindow::Options)) return;
+    machine_.playSound(Sound::Click);
+    options_ = new OptionsWindow(machine_, services_);
     ownedByItself(options_.data());
-    connect(options_.data(), &frmzeloptions::unloaded, this, [this] { options_ = nullptr; });
-    options_->Form_Load();
+    connect(options_.data(), &OptionsWindow::unloaded, this, [this] { options_ = nullptr; });
+    options_->open();
 }
 
 } // namespace slots::windows

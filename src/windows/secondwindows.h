@@ -1,16 +1,17 @@
 #pragma once
-// The three menu steps of the machine window that open a second window:
-// "&Paytable", "&about" and "Options". The machine window is disabled while
-// one is open (its timers go on) and enabled again when it closes.
+// The three menu steps of the machine window that open a second window: the
+// pay table, the about window and the options. The engine decides whether a
+// window may open; the machine window is disabled while one is open (its
+// timers go on) and enabled again when it closes.
 
 #include <QObject>
 #include <QPointer>
 
-#include "aboutzel.h"
-#include "frmzeloptions.h"
+#include "aboutwindow.h"
 #include "machinelink.h"
+#include "optionswindow.h"
+#include "paytablewindow.h"
 #include "services.h"
-#include "zelpays.h"
 
 namespace slots::windows {
 
@@ -20,26 +21,25 @@ public:
     SecondWindows(MachineLink& machine, WindowServices services, QObject* parent = nullptr);
     ~SecondWindows() override;
 
-    void mnuptble_Click();
-    void mnuabout_Click();
-    void mnuplayer_Click();
+    void openPayTable();
+    void openAbout();
+    void openOptions();
 
     // The window that is open, or null once it has closed.
-    zelpays* payTable() const { return paytable_; }
-    aboutzel* about() const { return about_; }
-    frmzeloptions* options() const { return options_; }
+    PayTableWindow* payTable() const { return payTable_; }
+    AboutWindow* about() const { return about_; }
+    OptionsWindow* options() const { return options_; }
     bool anyOpen() const;
 
 private:
-    void clickSound();
     // Puts a window in the middle of the machine window.
     void place(QWidget* window);
 
-    MachineLink& machine_link_;
+    MachineLink& machine_;
     WindowServices services_;
-    QPointer<zelpays> paytable_;
-    QPointer<aboutzel> about_;
-    QPointer<frmzeloptions> options_;
+    QPointer<PayTableWindow> payTable_;
+    QPointer<AboutWindow> about_;
+    QPointer<OptionsWindow> options_;
 };
 
 } // namespace slots::windows

@@ -11,8 +11,6 @@
 
 namespace slots::windows {
 
-inline const QString kMessageTitle = QStringLiteral("Slots_zel");
-
 struct MessageRequest {
     QString title;
     QString text;

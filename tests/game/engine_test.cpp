@@ -325,7 +325,9 @@ TEST_F(EngineTest, PlayerChangesNeedTheOptionsWindowAndEachSlotKeepsItsOwnBooks)
 TEST_F(EngineTest, AFailedSaveIsToldAndTheGameGoesOn) {
     startWith(1000);
     std::vector<SaveOutcome> told;
-    engine.onSaveProblem([&told](const SaveOutcome& o) { told.push_back(o); });
+    engine.onSave([&told](const SaveOutcome& o) {
+        if (!o.ok) told.push_back(o);
+    });
     store.failSaves = true;
     paidSpin(kNothing);
     ASSERT_EQ(told.size(), 1u);

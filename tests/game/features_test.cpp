@@ -243,8 +243,8 @@ TEST(Animation, FreeGameBadgeCyclesThroughItsFourPictures) {
         MachineState m;
         m.tables.wildcell[3] = 8;
         m.freespinmultiplier = static_cast<std::int16_t>(c.multiplier);
-        m.multiplierpic = static_cast<std::int16_t>(c.pic);
         AnimationFrames f;
+        f.badge = static_cast<std::int16_t>(c.pic);
         std::vector<int> badges, frames;
         for (int i = 0; i < 9; ++i) {
             const AnimationTick t = freeWildTick(f, m);
@@ -264,9 +264,10 @@ TEST(Animation, MultiplierOneOnlyCounts) {
     m.freespinmultiplier = 1;
     AnimationFrames f;
     EXPECT_EQ(freeWildTick(f, m).count, 0);
-    countAnimationTick(m, false);
-    countAnimationTick(m, true);
-    EXPECT_EQ(m.autotick, 1) << "the line flash counts while it runs";
+    std::int16_t autotick = 0;
+    countAnimationTick(autotick, false);
+    countAnimationTick(autotick, true);
+    EXPECT_EQ(autotick, 1) << "the line flash counts while it runs";
 }
 
 TEST(Credits, NotesStopAtTheLimitCoinsDoNot) {

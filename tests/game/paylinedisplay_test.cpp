@@ -124,14 +124,16 @@ TEST(Markers, PlacesAndLines) {
 // A machine just after a spin that won on the given lines with the given counts.
 struct Flash : ::testing::Test {
     MachineState m;
-    ModZEL g;
+    LineFlash flash;
+    std::int16_t autotick = 0;
+    FlashFrame tick() { return lineFlashTick(flash, autotick, m); }
     void won(int line, int count) {
         m.winline[line] = static_cast<std::int16_t>(line);
         m.linecount[line] = static_cast<std::int16_t>(count);
     }
     void afterSpin() {
-        g.lineindex = 27; // the spin start's marker loops leave it there
-        m.loopindex = static_cast<std::int16_t>(m.linesplayed + 1);
+        flash.blink = 27; // the spin start's marker loops leave it there
+        flash.line = static_cast<std::int16_t>(m.linesplayed + 1);
     }
 };
 
@@ -143,21 +145,21 @@ TEST_F(Flash, LinesThreeAndSevenTakeTurns) {
     const Want order[] = {{3, false}, {3, false}, {7, true}, {7, false}, {3, true},
                           {3, false}, {7, true},  {7, false}, {3, true}};
     for (const Want& w : order) {
-        const FlashFrame f = lineFlashTick(m, g);
+        const FlashFrame f = tick();
         ASSERT_FALSE(f.stop);
         EXPECT_EQ(f.line, w.line);
         EXPECT_EQ(f.segmentsVisible, w.drawn);
         EXPECT_EQ(f.markerVisible, !w.drawn);
     }
-    EXPECT_EQ(m.autotick, 9);
+    EXPECT_EQ(autotick, 9);
 }
 
 TEST_F(Flash, OnlyTheCountedCellsAreTouched) {
     won(1, 3); // middle row: cells 2, 5, 8 on reels 1..3
     afterSpin();
-    lineFlashTick(m, g);
-    const FlashFrame f = lineFlashTick(m, g);     // second tick of the first pass: hidden
-    const FlashFrame drawn = lineFlashTick(m, g); // then drawn and hidden in turn
+    tick();
+    const FlashFrame f = tick();     // second tick of the first pass: hidden
+    const FlashFrame drawn = tick(); // then drawn and hidden in turn
     for (int cell = 1; cell <= 15; ++cell) {
         const bool counted = cell == 2 || cell == 5 || cell == 8;
         EXPECT_EQ(f.cell[cell], counted ? 0 : -1) << cell;
@@ -170,10 +172,10 @@ TEST_F(Flash, CountedWildStaysCovered) {
     won(1, 4);
     m.tables.wildcell[3] = 8; // reel 3's wild in the middle row
     afterSpin();
-    for (int tick = 0; tick < 6; ++tick) {
-        const FlashFrame f = lineFlashTick(m, g);
-        EXPECT_EQ(f.cell[8], 1) << tick;
-        EXPECT_EQ(f.cell[2], f.segmentsVisible ? 1 : 0) << tick;
+    for (int n = 0; n < 6; ++n) {
+        const FlashFrame f = tick();
+        EXPECT_EQ(f.cell[8], 1) << n;
+        EXPECT_EQ(f.cell[2], f.segmentsVisible ? 1 : 0) << n;
     }
 }
 
@@ -181,34 +183,34 @@ TEST_F(Flash, LineOneBlinksBothMarkersAndFewerLinesNarrowThePresentation) {
     won(1, 3);
     won(12, 3);
     afterSpin();
-    EXPECT_EQ(lineFlashTick(m, g).line, 1);
-    EXPECT_EQ(lineFlashTick(m, g).line, 1);
-    EXPECT_EQ(lineFlashTick(m, g).line, 12);
+    EXPECT_EQ(tick().line, 1);
+    EXPECT_EQ(tick().line, 1);
+    EXPECT_EQ(tick().line, 12);
     // Ten lines now: line 12 is no longer presented.
     m.linesplayed = 10;
-    g.lineindex = 16; // line selection's loops leave it there
-    const FlashFrame f = lineFlashTick(m, g);
+    flash.blink = 16; // line selection's loops leave it there
+    const FlashFrame f = tick();
     EXPECT_EQ(f.line, 1);
     EXPECT_FALSE(f.segmentsVisible) << "selection's leftover hides the next tick";
-    for (int tick = 0; tick < 8; ++tick) EXPECT_EQ(lineFlashTick(m, g).line, 1);
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(tick().line, 1);
 }
 
 TEST_F(Flash, NoWinningLineStopsAtOnce) {
     won(14, 3);
     m.linesplayed = 10;
     afterSpin();
-    const FlashFrame f = lineFlashTick(m, g);
+    const FlashFrame f = tick();
     EXPECT_TRUE(f.stop);
-    EXPECT_EQ(m.autotick, 1);
-    EXPECT_EQ(g.lineindex, 27) << "a stopped tick changes nothing else";
+    EXPECT_EQ(autotick, 1);
+    EXPECT_EQ(flash.blink, 27) << "a stopped tick changes nothing else";
 }
 
 TEST_F(Flash, AutotickAtItsLimitStaysAndThePresentationGoesOn) {
     won(2, 5);
     afterSpin();
-    m.autotick = 32767;
-    const FlashFrame f = lineFlashTick(m, g);
-    EXPECT_EQ(m.autotick, 32767);
+    autotick = 32767;
+    const FlashFrame f = tick();
+    EXPECT_EQ(autotick, 32767);
     EXPECT_EQ(f.line, 2);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "game/rollup.h"
@@ -11,15 +12,14 @@ namespace slots {
 namespace {
 
 std::vector<int> rollUp(int win, std::int16_t winroll) {
-    MachineState m;
-    m.spinwin = win;
-    m.rollstep = 1;
+    RollUp r;
+    r.step = 1;
     std::vector<int> shown;
     for (int tick = 0; tick < 1000; ++tick) {
-        const RollTick t = rollUpTick(m, winroll);
+        const RollTick t = rollUpTick(r, win, winroll);
         shown.push_back(t.shown);
         if (t.finished) {
-            EXPECT_EQ(m.rollcount, 0);
+            EXPECT_EQ(r.count, 0);
             return shown;
         }
     }
@@ -43,7 +43,24 @@ TEST(RollUp, EveryWinEndsOnExactlyItsAmount) {
     for (int win : {1, 5, 99, 100, 101, 450, 451, 600, 601, 1500, 1501, 20000, 300000}) {
         const auto shown = rollUp(win, 1);
         EXPECT_EQ(shown.back(), win);
-        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << win;
+        // Rising strictly: no value is shown twice, the last one included.
+        EXPECT_TRUE(std::adjacent_find(shown.begin(), shown.end(), std::greater_equal<int>()) == shown.end()) << win;
+    }
+}
+
+// Wins that a step lands on exactly end on that tick: "reached" is at least,
+// not beyond. The count of ticks is the count of values shown.
+TEST(RollUp, AWinAStepLandsOnEndsOnThatTick) {
+    struct Case {
+        int win;
+        int ticks;
+    };
+    // 1, 6: two ticks; 101 is the 21st value; 151 and 191 come after 101, 111, 121, 136.
+    for (const Case c : {Case{6, 2}, Case{101, 21}, Case{151, 25}, Case{191, 26}}) {
+        const auto shown = rollUp(c.win, 1);
+        EXPECT_EQ(static_cast<int>(shown.size()), c.ticks) << c.win;
+        EXPECT_EQ(shown.back(), c.win);
+        EXPECT_NE(shown[shown.size() - 2], c.win) << c.win;
     }
 }
 
@@ -57,11 +74,9 @@ TEST(RollUp, StepTable) {
 }
 
 TEST(RollUp, StartingFromStepZeroShowsZeroUntilStopped) {
-    MachineState m;
-    m.spinwin = 40;
-    m.rollstep = 0;
+    RollUp r;
     for (int i = 0; i < 5; ++i) {
-        const RollTick t = rollUpTick(m, 1);
+        const RollTick t = rollUpTick(r, 40, 1);
         EXPECT_FALSE(t.finished);
         EXPECT_EQ(t.shown, 0);
     }

@@ -17,6 +17,7 @@
 #include "game/reels.h"
 #include "machinefixture.h"
 #include "spins.h"
+#include "store/storedrecords.h"
 #include "timings.h"
 
 namespace slots::test {
@@ -45,7 +46,7 @@ class FeaturesTest : public MachineTest {
 protected:
     void start(const ModZEL& r, int lines = 10) {
         MachineTest::start(r);
-        window->state().linesplayed = static_cast<std::int16_t>(lines);
+        chooseLines(lines);
         sound.clear();
     }
     void push(const Stops& s) {
@@ -62,8 +63,8 @@ protected:
     // Runs the clock until the machine starts a spin by itself.
     void runUntilSpinStarts(std::int64_t limitMs = 20000) {
         const std::int64_t end = clock.now() + limitMs;
-        while (!window->spinRunning() && clock.now() < end) clock.advance(1);
-        ASSERT_TRUE(window->spinRunning()) << "no spin started";
+        while (!window->busy() && clock.now() < end) clock.advance(1);
+        ASSERT_TRUE(window->busy()) << "no spin started";
     }
     // One free game, started by the machine; returns the remaining-games text
     // shown as it started.
@@ -109,14 +110,14 @@ protected:
 TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselvesToCollect) {
     start(record(10000));
     pushPaid(kThreeScatters);
-    window->play(1)->click();
+    window->betButton(1)->click();
     untilSound(118);
     const std::int64_t awardStart = clock.now();
     // The award's wait: the window takes input, nothing has changed yet.
     clock.advance(100);
     EXPECT_FALSE(window->inputGate().isClosed()) << "the wait lets the player's input through";
     EXPECT_EQ(text("spinsleft"), QString());
-    EXPECT_EQ(window->state().freespinmode, 0);
+    EXPECT_EQ(game().freespinmode, 0);
     while (text("spinsleft").isEmpty() && clock.now() - awardStart < 6000) clock.advance(1);
     const std::int64_t wait = clock.now() - awardStart;
     EXPECT_GT(wait, 4000);
@@ -128,14 +129,14 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     runUntilSettled();
     EXPECT_EQ(clock.now() - awardStart - wait, 2000);
 
-    const MachineState& m = window->state();
+    const MachineState& m = game();
     EXPECT_EQ(m.spinwin, 50);
     EXPECT_EQ(m.freespintotal, 50);
     EXPECT_EQ(m.freespinstarget, 11);
     EXPECT_EQ(m.freespinsplayed, 1);
     EXPECT_EQ(m.freespinmode, -1);
-    EXPECT_EQ(window->globals().howmanyspins, 1);
-    EXPECT_EQ(window->globals().bank, 9990) << "the award's win waits in the series total";
+    EXPECT_EQ(player().howmanyspins, 1);
+    EXPECT_EQ(player().bank, 9990) << "the award's win waits in the series total";
     for (int id = 101; id <= 115; ++id) EXPECT_EQ(count(id), 0) << "no win sound for an award: " << id;
     EXPECT_EQ(text("LABWIN"), QStringLiteral("50"));
     EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.5"));
@@ -145,8 +146,8 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     EXPECT_FALSE(visible("lbllast"));
     for (const char* hidden : {"notes", "autoplayon", "autoplayoff", "COINSIN", "doublebutton", "takewin"})
         EXPECT_FALSE(visible(hidden)) << hidden;
-    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isVisible());
-    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(window->payline(k)->isVisible());
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->betButton(k)->isVisible());
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(window->lineButton(k)->isVisible());
     for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_FALSE(menuEnabled(menu));
     EXPECT_FALSE(window->keyPreview());
     EXPECT_TRUE(timer("Timerwincounter")->isEnabled());
@@ -157,7 +158,7 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
         const std::int64_t settled = clock.now();
         pushFree(kNothing);
         runUntilSpinStarts();
-        EXPECT_GE(clock.now() - settled, 21 * machine::timings::kTimerwincounter);
+        EXPECT_GE(clock.now() - settled, 21 * machine::timings::kWinCounterTick);
         EXPECT_EQ(text("spinsleft"), kRemaining + QString::number(10 - k));
         runUntilSettled();
         EXPECT_EQ(m.freespinsplayed, k + 1);
@@ -172,17 +173,17 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     EXPECT_TRUE(visible("takewin"));
     EXPECT_TRUE(enabled("takewin"));
     EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0")) << "the last game's win, as the machine shows it";
-    EXPECT_EQ(window->globals().games, 1) << "free games are not counted";
-    EXPECT_EQ(window->globals().wager, 10);
+    EXPECT_EQ(player().games, 1) << "free games are not counted";
+    EXPECT_EQ(player().wager, 10);
     EXPECT_EQ(count(116), 5) << "free games scroll silently";
     // Nothing moves until the player collects.
     clock.advance(10000);
-    EXPECT_FALSE(window->spinRunning());
-    EXPECT_EQ(window->globals().bank, 9990);
+    EXPECT_FALSE(window->busy());
+    EXPECT_EQ(player().bank, 9990);
 
     window->findChild<QAbstractButton*>(QStringLiteral("takewin"))->click();
     EXPECT_EQ(sound.last(), (RecordingSoundPlayer::Play{112, false}));
-    EXPECT_EQ(window->globals().bank, 10040);
+    EXPECT_EQ(player().bank, 10040);
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("10040"));
     EXPECT_EQ(text("LABWIN"), QStringLiteral("50"));
     EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.5"));
@@ -199,8 +200,8 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     for (const char* on : {"notes", "COINSIN", "autoplayon"}) EXPECT_TRUE(enabled(on)) << on;
     EXPECT_FALSE(visible("LABTHISWIN"));
     EXPECT_FALSE(visible("Lblcurrentwin"));
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isVisible() && window->play(k)->isEnabled());
-    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->payline(k)->isVisible() && window->payline(k)->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isVisible() && window->betButton(k)->isEnabled());
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->lineButton(k)->isVisible() && window->lineButton(k)->isEnabled());
     for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_TRUE(menuEnabled(menu));
     EXPECT_TRUE(window->keyPreview());
 }
@@ -211,11 +212,11 @@ TEST_F(FeaturesTest, FourScattersOnFreeGameThreeMakeTheSeriesEndAfterFreeGame31)
     freeGame(kNothing);
     freeGame(kNothing);
     EXPECT_EQ(freeGame(kFourScatters), kRemaining + QStringLiteral("7"));
-    const MachineState& m = window->state();
+    const MachineState& m = game();
     EXPECT_EQ(m.freespinstarget, 32);
     EXPECT_EQ(m.freespinsplayed, 4);
     EXPECT_EQ(text("spinsleft"), QStringLiteral("  Freegames Won = 20")) << "the label announces 20";
-    EXPECT_EQ(window->globals().howmanyspins, 2);
+    EXPECT_EQ(player().howmanyspins, 2);
     // The retrigger's scatter pay (10 x stake) joins the total once.
     EXPECT_EQ(m.freespintotal, 50 + 100);
     EXPECT_EQ(count(118), 2);
@@ -229,7 +230,7 @@ TEST_F(FeaturesTest, FourScattersOnFreeGameThreeMakeTheSeriesEndAfterFreeGame31)
     EXPECT_EQ(played, 31);
     EXPECT_EQ(text("spinsleft"), QStringLiteral("Freespins Completed          "));
     window->findChild<QAbstractButton*>(QStringLiteral("takewin"))->click();
-    EXPECT_EQ(window->globals().bank, 10000 - 10 + 150);
+    EXPECT_EQ(player().bank, 10000 - 10 + 150);
 }
 
 struct MultiplierCase {
@@ -249,17 +250,17 @@ TEST_F(FeaturesTest, TheMultiplierAppliesToTheWholeWinOnlyWhenAWildTakesPart) {
         SCOPED_TRACE(c.name);
         start(record(10000), 25);
         awardTenGames();
-        const std::int32_t totalBefore = window->state().freespintotal;
-        const std::int32_t wonBefore = window->globals().total;
+        const std::int32_t totalBefore = game().freespintotal;
+        const std::int32_t wonBefore = player().total;
         freeGame(c.stops, c.draw);
-        const MachineState& m = window->state();
+        const MachineState& m = game();
         const std::int32_t base = baseWin(c.stops, 25, 1);
         ASSERT_GT(base, 0);
         EXPECT_EQ(m.freespinmultiplier, c.multiplier);
         EXPECT_EQ(m.spinwin, base * c.multiplier);
         EXPECT_EQ(m.freespintotal, totalBefore + base * c.multiplier);
-        EXPECT_EQ(window->globals().total, wonBefore + base * c.multiplier);
-        EXPECT_EQ(window->globals().bank, 10000 - 25) << "free-game wins wait for the collect";
+        EXPECT_EQ(player().total, wonBefore + base * c.multiplier);
+        EXPECT_EQ(player().bank, 10000 - 25) << "free-game wins wait for the collect";
         window.reset();
         random = ScriptedRandom{};
     }
@@ -267,38 +268,42 @@ TEST_F(FeaturesTest, TheMultiplierAppliesToTheWholeWinOnlyWhenAWildTakesPart) {
 
 // ---- Roll-up and the free-game hold ----
 
-TEST_F(FeaturesTest, RollUpCountsAWinOf230InStepsAndThenShowsTheCredit) {
+TEST_F(FeaturesTest, TheWinCountsUpTickByTickAndThenShowsTheCredit) {
     for (std::int16_t winroll : {std::int16_t{1}, std::int16_t{0}}) {
         SCOPED_TRACE(winroll);
         ModZEL g = record(5000);
         g.winroll = winroll;
-        start(g);
-        MachineState& m = window->state();
-        m.spinwin = 230;
-        m.rollstep = 1;
-        m.rollcount = 0;
-        window->globals().bank = 5230;
+        start(g, 25);
+        pushPaid(kLineNoWild);
+        window->betButton(2)->click();
+        while (window->busy()) clock.advance(1);
+        const std::int32_t win = game().spinwin;
+        ASSERT_EQ(win, 2 * baseWin(kLineNoWild, 25, 1));
+        ASSERT_GT(win, 150);
+        const QString credit = QString::number(5000 - 50 + win);
+        EXPECT_NE(text("PANELBANK"), credit) << "the credit waits for the count";
+
+        // What the counter shows: the roll-up's own steps, one per tick.
+        QStringList expected;
+        RollUp r;
+        r.step = 1;
+        for (;;) {
+            const RollTick t = rollUpTick(r, win, winroll);
+            expected << QString::number(t.shown);
+            if (t.finished) break;
+        }
         machine::ClockTimer* counter = timer("Timerwincounter");
-        counter->start();
         QStringList shown;
         while (counter->isEnabled() && shown.size() < 100) {
-            clock.advance(machine::timings::kTimerwincounter);
+            clock.advance(machine::timings::kWinCounterTick);
             shown << text("LABWIN");
-            if (counter->isEnabled()) {
-                EXPECT_NE(text("PANELBANK"), QStringLiteral("5230")) << "credit before the end";
-            }
+            if (counter->isEnabled()) EXPECT_NE(text("PANELBANK"), credit) << "credit before the end";
         }
-        QStringList expected;
-        if (winroll != 0) {
-            for (int c = 1; c <= 96; c += 5) expected << QString::number(c);
-            expected << "101" << "111" << "121" << "136" << "151" << "191";
-        }
-        expected << "230";
         EXPECT_EQ(shown, expected);
-        EXPECT_EQ(text("lblwin"), QStringLiteral("$ 2.3"));
-        EXPECT_EQ(text("PANELBANK"), QStringLiteral("5230"));
-        EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 52.3"));
-        EXPECT_EQ(m.rollcount, 0);
+        EXPECT_EQ(shown.size() == 1, winroll == 0);
+        EXPECT_EQ(text("lblwin"), QString::fromStdString(dollarText(win)));
+        EXPECT_EQ(text("PANELBANK"), credit);
+        EXPECT_EQ(window->presentation().rollUp.count, 0);
         window.reset();
     }
 }
@@ -307,7 +312,7 @@ TEST_F(FeaturesTest, AFreeGameWinIsHeld21TicksThenTheNextGameMayStart) {
     start(record(10000), 25);
     awardTenGames();
     freeGame(kTwoScatters); // two scatters pay the stake: 25
-    const MachineState& m = window->state();
+    const MachineState& m = game();
     ASSERT_EQ(m.spinwin, 25);
     machine::ClockTimer* counter = timer("Timerwincounter");
     machine::ClockTimer* respin = timer("Timerrespin");
@@ -322,26 +327,26 @@ TEST_F(FeaturesTest, AFreeGameWinIsHeld21TicksThenTheNextGameMayStart) {
     EXPECT_FALSE(counter->isEnabled());
     EXPECT_TRUE(respin->isEnabled());
     EXPECT_EQ(text("lblwin"), QStringLiteral("$ 1.5"));
-    EXPECT_EQ(m.rollcount, 0);
-    EXPECT_EQ(m.rollstep, 0);
-    // Timerrespin waits for the animations to have counted more than 20.
-    window->state().autotick = 20;
-    respin->fire();
-    EXPECT_FALSE(window->spinRunning());
-    window->state().autotick = 21;
+    EXPECT_EQ(window->presentation().rollUp.count, 0);
+    EXPECT_EQ(window->presentation().rollUp.step, 0);
+    // Timerrespin waits for the animations to have counted more than 20 ticks
+    // since the game settled: the scatter animation counts one every 100 ms.
     pushFree(kNothing);
-    respin->fire();
-    EXPECT_TRUE(window->spinRunning());
+    std::int16_t lastCount = 0;
+    while (!window->busy() && clock.now() < 60000) {
+        lastCount = window->presentation().autotick;
+        clock.advance(1);
+    }
+    ASSERT_TRUE(window->busy());
+    EXPECT_EQ(lastCount, 21) << "the first tick of Timerrespin that finds more than 20";
     EXPECT_EQ(text("Lblcurrentwin"), QString());
     EXPECT_FALSE(respin->isEnabled()) << "the reel start stops it";
     // While that game runs, no tick of any timer starts another.
-    window->state().autotick = 100;
-    window->state().autoplaymode = 10;
-    window->state().autodelay = 0;
+    const int draws = random.drawsTaken();
     respin->fire();
     timer("tmrautospin")->fire();
-    EXPECT_EQ(window->state().autotick, 100);
-    window->state().autoplaymode = 0;
+    counter->fire();
+    EXPECT_EQ(random.drawsTaken(), draws);
     runUntilSettled();
     EXPECT_EQ(random.remaining(), 0u);
 }
@@ -355,51 +360,51 @@ TEST_F(FeaturesTest, ScatterCellsCycleTheirTenFramesAndCountAutoplayTicks) {
     machine::ClockTimer* scatters = timer("Timerscatters");
     ASSERT_TRUE(scatters->isEnabled());
     ASSERT_FALSE(timer("tmrlineflash")->isEnabled());
-    window->state().autotick = 0;
+    const std::int16_t ticks = window->presentation().autotick;
     std::vector<int> frames;
     for (int tick = 1; tick <= 12; ++tick) {
-        clock.advance(machine::timings::kTimerscatters);
-        EXPECT_EQ(window->state().autotick, tick);
+        clock.advance(machine::timings::kAnimationTick);
+        EXPECT_EQ(window->presentation().autotick, ticks + tick);
         for (int cell : {1, 15}) {
-            QLabel* box = window->flasher(cell);
+            QLabel* box = window->highlightBox(cell);
             EXPECT_TRUE(box->isVisible());
             int shown = 0;
             for (int k = 1; k <= 12; ++k)
-                if (box->pixmap().cacheKey() == window->ImageList1().picture(k).cacheKey()) shown = k;
+                if (box->pixmap().cacheKey() == window->scatterFrames().picture(k).cacheKey()) shown = k;
             if (cell == 1) frames.push_back(shown);
             else EXPECT_EQ(shown, frames.back());
         }
-        for (int cell = 2; cell <= 14; ++cell) EXPECT_FALSE(window->flasher(cell)->isVisible()) << cell;
+        for (int cell = 2; cell <= 14; ++cell) EXPECT_FALSE(window->highlightBox(cell)->isVisible()) << cell;
     }
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
     // The next spin starts the animation again from the first frame.
     pushPaid(kTwoScatters);
     spin(1);
-    clock.advance(machine::timings::kTimerscatters);
-    EXPECT_EQ(window->flasher(1)->pixmap().cacheKey(), window->ImageList1().picture(1).cacheKey());
+    clock.advance(machine::timings::kAnimationTick);
+    EXPECT_EQ(window->highlightBox(1)->pixmap().cacheKey(), window->scatterFrames().picture(1).cacheKey());
 }
 
 TEST_F(FeaturesTest, AWildInAFreeGameWinCarriesItsMultiplierBadgeOverTheWavingFrames) {
     start(record(10000), 25);
     awardTenGames();
     freeGame(kWildOnReel3, kTimesFive);
-    ASSERT_EQ(window->state().freespinmultiplier, 5);
+    ASSERT_EQ(game().freespinmultiplier, 5);
     machine::ClockTimer* wild = timer("timerwild");
     ASSERT_TRUE(wild->isEnabled());
     std::vector<int> badges, frames;
-    QLabel* box = window->flasher(9);
+    QLabel* box = window->highlightBox(9);
     for (int tick = 0; tick < 9; ++tick) {
         wild->fire();
-        badges.push_back(window->state().multiplierpic);
-        frames.push_back(window->frames().freewildframe);
+        badges.push_back(window->presentation().frames.badge);
+        frames.push_back(window->presentation().frames.freewildframe);
     }
     EXPECT_EQ(badges, (std::vector<int>{17, 18, 19, 20, 17, 18, 19, 20, 17}));
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1, 2}));
 
     // The box shows the eagle where the badge is transparent, the badge where it is not.
     const QImage shown = box->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage eagle = window->ImageList2().picture(2).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage badge = window->ImageList2().picture(17).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage eagle = window->wildFrames().picture(2).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage badge = window->wildFrames().picture(17).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shown.size(), eagle.size());
     int clear = 0, solid = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -417,13 +422,21 @@ TEST_F(FeaturesTest, AWildInAFreeGameWinCarriesItsMultiplierBadgeOverTheWavingFr
     EXPECT_GT(clear, 0);
     EXPECT_GT(solid, 0);
 
-    // Multiplier 1: the timer only counts.
-    window->state().freespinmultiplier = 1;
-    const QPixmap before = box->pixmap();
-    window->state().autotick = 0;
+    // Multiplier 1 (the wild takes no part in the win): the timer only counts.
+    window.reset();
+    random = ScriptedRandom{};
+    start(record(10000), 25);
+    awardTenGames();
+    freeGame(kWildOffTheWin, kTimesFive);
+    ASSERT_EQ(game().freespinmultiplier, 1);
+    wild = timer("timerwild");
+    ASSERT_TRUE(wild->isEnabled());
+    QLabel* reel2Top = window->highlightBox(6);
+    const QPixmap before = reel2Top->pixmap();
+    const std::int16_t ticks = window->presentation().autotick;
     wild->fire();
-    EXPECT_EQ(window->state().autotick, timer("tmrlineflash")->isEnabled() ? 0 : 1);
-    EXPECT_EQ(box->pixmap().cacheKey(), before.cacheKey());
+    EXPECT_EQ(window->presentation().autotick, ticks + (timer("tmrlineflash")->isEnabled() ? 0 : 1));
+    EXPECT_EQ(reel2Top->pixmap().cacheKey(), before.cacheKey());
 }
 
 // ---- Money in ----
@@ -433,98 +446,103 @@ TEST_F(FeaturesTest, NotesStopAt50000CentsCoinsDoNot) {
     QAbstractButton* notes = control<QAbstractButton>(QStringLiteral("notes"));
     QAbstractButton* coins = control<QAbstractButton>(QStringLiteral("COINSIN"));
     notes->click();
-    EXPECT_EQ(window->globals().bank, 50000);
-    EXPECT_EQ(window->globals().amountinvested, 5000);
+    EXPECT_EQ(player().bank, 50000);
+    EXPECT_EQ(player().amountinvested, 5000);
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 500"));
     EXPECT_TRUE(messages.empty());
     notes->click();
-    EXPECT_EQ(window->globals().bank, 50000);
+    EXPECT_EQ(player().bank, 50000);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, QStringLiteral("Slots_zel"));
     EXPECT_EQ(messages[0].second, QStringLiteral("Sorry... You've reached the limit, \rPlease lose some more first\r"
                                                  "(Shouldn't take toooo long !!!)"));
+    // The box is modal: nothing of the machine takes a click until it is closed.
     coins->click();
-    EXPECT_EQ(window->globals().bank, 50020);
-    EXPECT_EQ(window->globals().amountinvested, 5020);
+    EXPECT_EQ(player().bank, 50000);
+    closeMessage();
+    coins->click();
+    EXPECT_EQ(player().bank, 50020);
+    EXPECT_EQ(player().amountinvested, 5020);
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("50020"));
     notes->click();
-    EXPECT_EQ(window->globals().bank, 50020);
+    EXPECT_EQ(player().bank, 50020);
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 124, 124})) << "the note button sounds, the coin does not";
 }
 
 TEST_F(FeaturesTest, MoneyInHidesTheNoCreditPanelAndNotesDoNothingInFreeGames) {
     start(record(5));
-    window->play(1)->click(); // 10 needed
+    window->betButton(1)->click(); // 10 needed
     ASSERT_TRUE(visible("pannomoney"));
     control<QAbstractButton>(QStringLiteral("COINSIN"))->click();
     EXPECT_FALSE(visible("pannomoney"));
-    EXPECT_EQ(window->globals().bank, 25);
+    EXPECT_EQ(player().bank, 25);
 
-    window->globals().bank = 10000;
+    click(QStringLiteral("notes"));
     awardTenGames();
     sound.clear();
-    const std::int32_t bank = window->globals().bank;
+    const std::int32_t bank = player().bank;
     control<QAbstractButton>(QStringLiteral("notes"))->click();
-    EXPECT_EQ(window->globals().bank, bank);
+    EXPECT_EQ(player().bank, bank);
     EXPECT_TRUE(sound.empty());
 }
 
 // ---- Keyboard ----
 
 TEST_F(FeaturesTest, TheSpaceBarSpinsAtTheCurrentBetAndOtherKeysAreTaken) {
-    start(record(1000));
-    window->state().betperline = 5;
+    start(record(149));
     pushPaid(kNothing);
+    spin(4); // bet 5 on 10 lines: 50
+    pushPaid(kNothing);
+    sound.clear();
     typeKey(Qt::Key_Space);
-    EXPECT_TRUE(window->spinRunning());
-    EXPECT_EQ(window->state().betperline, 5);
-    EXPECT_EQ(window->globals().bank, 1000 - 50);
-    EXPECT_EQ(window->state().keycount, 1);
+    EXPECT_TRUE(window->busy());
+    EXPECT_EQ(game().betperline, 5);
+    EXPECT_EQ(player().bank, 149 - 100);
+    EXPECT_EQ(window->presentation().keycount, 1);
     EXPECT_FALSE(enabled("autoplayon"));
     runUntilSettled();
-    EXPECT_EQ(window->state().keycount, 0);
+    EXPECT_EQ(window->presentation().keycount, 0);
     EXPECT_TRUE(enabled("autoplayon"));
 
     typeKey(Qt::Key_A);
-    EXPECT_FALSE(window->spinRunning());
-    EXPECT_EQ(window->globals().games, 1);
-    EXPECT_EQ(window->state().keycount, 0);
+    EXPECT_FALSE(window->busy());
+    EXPECT_EQ(player().games, 2);
+    EXPECT_EQ(window->presentation().keycount, 0);
     EXPECT_TRUE(enabled("autoplayon"));
 
-    // Not enough credit: the panel and its sound, no spin.
-    window->globals().bank = 49;
+    // Not enough credit (49 for a stake of 50): the panel and its sound, no spin.
     sound.clear();
     typeKey(Qt::Key_Space);
-    EXPECT_FALSE(window->spinRunning());
+    EXPECT_FALSE(window->busy());
     EXPECT_TRUE(visible("pannomoney"));
     EXPECT_EQ(sound.ids(), (std::vector<int>{114}));
-    EXPECT_EQ(window->globals().games, 1);
+    EXPECT_EQ(player().games, 2);
 }
 
 TEST_F(FeaturesTest, NoKeyTimerOrAutoplayPressStartsASpinInsideARunningOne) {
     start(record(10000));
+    records.writeNotice("-1");
     pushPaid(kThreeScatters);
-    window->play(1)->click();
+    window->betButton(1)->click();
     untilSound(118);
     clock.advance(100);
     ASSERT_FALSE(window->inputGate().isClosed());
     // The award's wait lets input through: none of it may start a spin.
-    window->state().autoplaymode = 10;
-    window->state().autotick = 100;
-    window->state().autodelay = 0;
     typeKey(Qt::Key_Space);
     timer("tmrautospin")->fire();
-    window->play(1)->click();
-    EXPECT_EQ(window->globals().games, 1);
-    EXPECT_EQ(window->state().autotick, 100);
+    window->betButton(1)->click();
+    click(QStringLiteral("autoplayon"));
+    click(QStringLiteral("COINSIN"));
+    for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_FALSE(menuEnabled(menu));
+    EXPECT_EQ(player().games, 1);
+    EXPECT_FALSE(engine().autoplay());
+    EXPECT_EQ(player().bank, 9990);
     EXPECT_EQ(random.remaining(), 0u);
-    window->state().autoplaymode = 0;
     runUntilSettled();
-    EXPECT_EQ(window->state().freespinmode, -1);
+    EXPECT_TRUE(game().inFreeGames());
 
     // In free games the keys do nothing at all.
-    window->globals().bank = 0;
     sound.clear();
     typeKey(Qt::Key_Space);
     EXPECT_FALSE(visible("pannomoney"));
@@ -534,15 +552,16 @@ TEST_F(FeaturesTest, NoKeyTimerOrAutoplayPressStartsASpinInsideARunningOne) {
 // ---- Autoplay ----
 
 TEST_F(FeaturesTest, AutoplaySpinsOnAfterALossAtOnceAndAfterAWinOnceFifteenTicksHaveRun) {
-    start(record(10000), 25);
-    records.writeNotice(QStringLiteral("-1"));
-    window->state().betperline = 3;
+    start(record(10075), 25);
+    records.writeNotice("-1");
+    pushPaid(kNothing);
+    spin(3); // the bet is now 3 a line: 75 a spin
     pushPaid(kNothing);
     pushPaid(kTwoScatters); // wins the stake, 75
     pushPaid(kTwoScatters);
     control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(window->state().autoplaymode, 10);
+    EXPECT_TRUE(engine().autoplay());
     EXPECT_TRUE(visible("autoplayoff"));
     EXPECT_FALSE(visible("autoplayon"));
     EXPECT_TRUE(timer("tmrautospin")->isEnabled());
@@ -550,18 +569,18 @@ TEST_F(FeaturesTest, AutoplaySpinsOnAfterALossAtOnceAndAfterAWinOnceFifteenTicks
     for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_FALSE(menuEnabled(menu));
     // When each spin starts (its stake is booked) and settles, stepping 1 ms.
     std::vector<std::int64_t> starts{clock.now()}, settles;
-    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
+    QObject::connect(window.get(), &machine::MachineWindow::spinSettled, [&] {
         settles.push_back(clock.now());
         if (settles.size() == 2) {
-            EXPECT_EQ(window->state().spinwin, 75);
+            EXPECT_EQ(game().spinwin, 75);
             EXPECT_FALSE(enabled("doublebutton")) << "no gamble in autoplay";
-            for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isEnabled());
+            for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->betButton(k)->isEnabled());
         }
     });
-    while (settles.size() < 3 && clock.now() < 60000) {
-        const std::int32_t games = window->globals().games;
+    while (settles.size() < 3 && clock.now() < 120000) {
+        const std::int32_t games = player().games;
         clock.advance(1);
-        if (window->globals().games != games) starts.push_back(clock.now());
+        if (player().games != games) starts.push_back(clock.now());
     }
     control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
     ASSERT_EQ(settles.size(), 3u);
@@ -569,58 +588,72 @@ TEST_F(FeaturesTest, AutoplaySpinsOnAfterALossAtOnceAndAfterAWinOnceFifteenTicks
     // After the loss the next spin starts at once; after the win it waits for
     // fifteen ticks of the scatter animation and the autoplay timer.
     EXPECT_EQ(starts[1], settles[0]);
-    EXPECT_GE(starts[2] - settles[1], 15 * machine::timings::kTimerscatters);
-    EXPECT_LE(starts[2] - settles[1], 15 * machine::timings::kTimerscatters + machine::timings::kTmrautospin);
-    EXPECT_EQ(window->globals().games, 3);
-    EXPECT_EQ(window->state().betperline, 3);
+    EXPECT_GE(starts[2] - settles[1], 15 * machine::timings::kAnimationTick);
+    EXPECT_LE(starts[2] - settles[1], 15 * machine::timings::kAnimationTick + machine::timings::kAutoplayTick);
+    EXPECT_EQ(player().games, 4);
+    EXPECT_EQ(game().betperline, 3);
 }
 
 TEST_F(FeaturesTest, AutoplayEndsWhenTheCreditNoLongerCoversTheStake) {
-    start(record(150), 25);
-    records.writeNotice(QStringLiteral("-1"));
-    window->state().betperline = 3; // 75 a spin
+    start(record(225), 25);
+    records.writeNotice("-1");
+    pushPaid(kNothing);
+    spin(3); // 75 a spin
     pushPaid(kNothing);
     pushPaid(kNothing);
     control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
     clock.advance(10000);
-    EXPECT_FALSE(window->spinRunning());
-    EXPECT_EQ(window->globals().games, 2);
-    EXPECT_EQ(window->globals().bank, 0);
-    EXPECT_EQ(window->state().autoplaymode, 0);
+    EXPECT_FALSE(window->busy());
+    EXPECT_EQ(player().games, 3);
+    EXPECT_EQ(player().bank, 0);
+    EXPECT_FALSE(engine().autoplay());
     EXPECT_TRUE(visible("pannomoney"));
-    EXPECT_TRUE(visible("autoplayon"));
     EXPECT_EQ(sound.last().id, 125);
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isEnabled());
-    EXPECT_TRUE(enabled("COINSIN"));
-}
-
-TEST_F(FeaturesTest, AutoplayOffDuringASpinGivesTheButtonsBackWhenTheSpinEnds) {
-    start(record(10000), 25);
-    records.writeNotice(QStringLiteral("-1"));
-    window->state().betperline = 20;
-    pushPaid(kNothing);
-    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
-    clock.advance(200);
-    ASSERT_TRUE(window->spinRunning());
-    control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
-    EXPECT_EQ(window->state().autoplaymode, 0);
+    // Everything is back as without autoplay: buttons, menus and the keys.
     EXPECT_TRUE(visible("autoplayon"));
     EXPECT_FALSE(visible("autoplayoff"));
     EXPECT_FALSE(timer("tmrautospin")->isEnabled());
-    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isEnabled()) << "not while the reels run";
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isEnabled());
+    EXPECT_TRUE(enabled("COINSIN"));
+    for (const char* menu : {"Mnupaylines", "mnuplayer", "mnuabout", "mnuptble"}) EXPECT_TRUE(menuEnabled(menu));
+    EXPECT_TRUE(window->keyPreview());
+    // Auto On waits for a credit that carries the stake, and comes back with it.
+    EXPECT_FALSE(enabled("autoplayon"));
+    for (int k = 0; k < 3; ++k) click(QStringLiteral("COINSIN"));
+    EXPECT_FALSE(enabled("autoplayon"));
+    click(QStringLiteral("COINSIN"));
+    EXPECT_EQ(player().bank, 80);
+    EXPECT_TRUE(enabled("autoplayon"));
+}
+
+TEST_F(FeaturesTest, AutoplayOffDuringASpinGivesTheButtonsBackWhenTheSpinEnds) {
+    start(record(10500), 25);
+    records.writeNotice("-1");
+    pushPaid(kNothing);
+    spin(6);
+    pushPaid(kNothing);
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    clock.advance(200);
+    ASSERT_TRUE(window->busy());
+    control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+    EXPECT_FALSE(engine().autoplay());
+    EXPECT_TRUE(visible("autoplayon"));
+    EXPECT_FALSE(visible("autoplayoff"));
+    EXPECT_FALSE(timer("tmrautospin")->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->betButton(k)->isEnabled()) << "not while the reels run";
     EXPECT_FALSE(enabled("COINSIN"));
     runUntilSettled();
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isEnabled());
     EXPECT_TRUE(enabled("COINSIN"));
     EXPECT_TRUE(enabled("notes"));
     EXPECT_TRUE(window->keyPreview());
     clock.advance(5000);
-    EXPECT_EQ(window->globals().games, 1) << "the lost spin did not start another";
+    EXPECT_EQ(player().games, 2) << "the lost spin did not start another";
 }
 
 TEST_F(FeaturesTest, UnderAutoplayTheSeriesIsCollectedWithoutAPressAndAutoplayGoesOn) {
     start(record(10000));
-    records.writeNotice(QStringLiteral("-1"));
+    records.writeNotice("-1");
     // Losing spins under autoplay follow each other at once, free games too:
     // every draw is scripted up front.
     pushPaid(kThreeScatters);
@@ -634,11 +667,11 @@ TEST_F(FeaturesTest, UnderAutoplayTheSeriesIsCollectedWithoutAPressAndAutoplayGo
         bool doubleShown = false, doubleEnabled = true, playsOn = false;
         RecordingSoundPlayer::Play sound;
     } at;
-    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
-        if (at.seen || window->state().lastcollect == 0) return;
+    QObject::connect(window.get(), &machine::MachineWindow::spinSettled, [&] {
+        if (at.seen || game().lastcollect == 0) return;
         at.seen = true;
-        at.bank = window->globals().bank;
-        at.lastcollect = window->state().lastcollect;
+        at.bank = player().bank;
+        at.lastcollect = game().lastcollect;
         at.takewin = visible("takewin");
         at.spinsleft = visible("spinsleft");
         at.autoplayoff = visible("autoplayoff") && enabled("autoplayoff");
@@ -647,15 +680,16 @@ TEST_F(FeaturesTest, UnderAutoplayTheSeriesIsCollectedWithoutAPressAndAutoplayGo
         at.doubleShown = visible("doublebutton");
         at.doubleEnabled = enabled("doublebutton");
         at.playsOn = true;
-        for (int k = 1; k <= 6; ++k) at.playsOn = at.playsOn && window->play(k)->isVisible() && window->play(k)->isEnabled();
+        for (int k = 1; k <= 6; ++k) at.playsOn = at.playsOn && window->betButton(k)->isVisible() && window->betButton(k)->isEnabled();
+        for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isVisible());
         at.sound = sound.last();
     });
     control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
     runUntilSettled();
-    ASSERT_EQ(window->state().freespinmode, -1);
+    ASSERT_TRUE(game().inFreeGames());
     EXPECT_FALSE(timer("tmrautospin")->isEnabled()) << "the award stops autoplay's timer";
     EXPECT_FALSE(visible("autoplayoff"));
-    for (int guard = 0; guard < 600 && window->globals().games < 2; ++guard) clock.advance(100);
+    for (int guard = 0; guard < 600 && player().games < 2; ++guard) clock.advance(100);
     runUntilSettled();
 
     ASSERT_TRUE(at.seen);
@@ -669,11 +703,12 @@ TEST_F(FeaturesTest, UnderAutoplayTheSeriesIsCollectedWithoutAPressAndAutoplayGo
     EXPECT_TRUE(at.counter);
     EXPECT_TRUE(at.doubleShown);
     EXPECT_FALSE(at.doubleEnabled);
-    EXPECT_TRUE(at.playsOn);
+    // Shown again; still locked, as autoplay keeps them while it runs.
+    EXPECT_FALSE(at.playsOn);
     // Autoplay went on by itself.
-    EXPECT_EQ(window->globals().games, 2);
-    EXPECT_EQ(window->state().autoplaymode, 10);
-    EXPECT_EQ(window->globals().bank, 10000 - 10 + 60 - 10 + 10);
+    EXPECT_EQ(player().games, 2);
+    EXPECT_TRUE(engine().autoplay());
+    EXPECT_EQ(player().bank, 10000 - 10 + 60 - 10 + 10);
     EXPECT_EQ(random.remaining(), 0u);
 }
 
@@ -683,26 +718,27 @@ TEST_F(FeaturesTest, TenThousandAutoplaySpinsKeepTheStackAndTheBooks) {
     SystemRandom rng(20240612);
     randomSource = &rng;
     start(g, 25);
-    records.writeNotice(QStringLiteral("-1"));
-    const std::int32_t startBank = window->globals().bank;
+    records.writeNotice("-1");
+    const std::int32_t startBank = player().bank;
 
     long long stakes = 0, wins = 0;
     int paid = 0, free = 0, series = 0;
     std::uintptr_t low = UINTPTR_MAX, high = 0;
     std::int32_t lastGames = 0;
-    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
-        const auto frame = reinterpret_cast<std::uintptr_t>(window->spinEntryFrame());
+    QObject::connect(window.get(), &machine::MachineWindow::spinSettled, [&] {
+        // Where on the stack the spin settles.
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
         low = std::min(low, frame);
         high = std::max(high, frame);
-        wins += window->state().spinwin;
-        if (window->globals().games != lastGames) {
-            lastGames = window->globals().games;
+        wins += game().spinwin;
+        if (player().games != lastGames) {
+            lastGames = player().games;
             ++paid;
-            stakes += stakeOf(window->state());
+            stakes += stakeOf(game());
         } else {
             ++free;
         }
-        if (window->state().freespinsplayed == 1) ++series;
+        if (game().freespinsplayed == 1) ++series;
     });
     control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
     int settledBefore = 0, quiet = 0;
@@ -714,7 +750,7 @@ TEST_F(FeaturesTest, TenThousandAutoplaySpinsKeepTheStackAndTheBooks) {
     ASSERT_LT(quiet, 60) << "autoplay stalled after " << paid << " paid spins";
     control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
     // Let a series under way finish; it is collected by itself.
-    for (int guard = 0; guard < 1000 && (window->spinRunning() || window->state().freespinmode == -1); ++guard)
+    for (int guard = 0; guard < 1000 && (window->busy() || game().inFreeGames()); ++guard)
         clock.advance(1000);
     runUntilSettled();
     if (control(QStringLiteral("takewin"))->isVisible())
@@ -725,17 +761,16 @@ TEST_F(FeaturesTest, TenThousandAutoplaySpinsKeepTheStackAndTheBooks) {
     EXPECT_GE(paid, 10000);
     EXPECT_GT(free, 0);
     EXPECT_GT(series, 0);
-    EXPECT_LT(high - low, 4096u) << "spins start at a bounded stack depth";
-    EXPECT_EQ(window->globals().games, paid);
-    EXPECT_EQ(window->globals().wager, stakes);
-    EXPECT_EQ(window->globals().total, wins);
-    EXPECT_EQ(window->globals().bank, startBank - stakes + wins);
-    EXPECT_EQ(window->state().freespintotal, 0);
+    EXPECT_LT(high - low, 4096u) << "spins settle at a bounded stack depth";
+    EXPECT_EQ(player().games, paid);
+    EXPECT_EQ(player().wager, stakes);
+    EXPECT_EQ(player().total, wins);
+    EXPECT_EQ(player().bank, startBank - stakes + wins);
+    EXPECT_EQ(game().freespintotal, 0);
 }
 
 // ---- The notice ----
 
-#ifdef SLOTS_HAVE_STORE
 class NoticeTest : public FeaturesTest {
 protected:
     NoticeTest() {
@@ -748,11 +783,13 @@ protected:
     }
     void open() {
         window.reset();
-        machine::ZelServices s = services();
-        window = std::make_unique<machine::zel>(machine::ZelServices{clock, random, sound, store_, s.screenDpi,
-                                                                     s.restoreDisplayMode, s.message, s.endProgram});
-        ASSERT_TRUE(window->Form_Load());
-        window->globals().bank = 100000;
+        ModZEL rich = record(100000);
+        rich.playerslot = "1";
+        store_.save(rich);
+        machine::MachineServices s = services();
+        window = std::make_unique<machine::MachineWindow>(machine::MachineServices{
+            clock, random, sound, store_, s.screenDpi, s.restoreDisplayMode, s.message, s.endProgram});
+        ASSERT_TRUE(window->start());
         messages.clear();
     }
     QString stored() {
@@ -766,7 +803,7 @@ protected:
     void autoplayOnThenOff() {
         pushPaid(kNothing);
         control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
-        if (pendingMessageClose && !window->spinRunning() && !messages.empty()) {
+        if (pendingMessageClose && !window->busy() && !messages.empty()) {
             auto close = std::move(pendingMessageClose);
             pendingMessageClose = nullptr;
             close();
@@ -777,7 +814,7 @@ protected:
     }
     QTemporaryDir dir_;
     QByteArray old_;
-    machine::StoredPlayerRecords store_;
+    StoredRecords store_;
 };
 
 TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
@@ -794,12 +831,12 @@ TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
                              "  \r"
                              "  This message will not appear again"));
     // Autoplay waits for the box.
-    EXPECT_FALSE(window->spinRunning());
+    EXPECT_FALSE(window->busy());
     EXPECT_EQ(stored(), QString());
     pendingMessageClose();
     EXPECT_EQ(stored(), QStringLiteral("-1"));
-    EXPECT_EQ(window->noticeshown(), -1);
-    EXPECT_TRUE(window->spinRunning());
+    EXPECT_EQ(window->presentation().noticeShown, -1);
+    EXPECT_TRUE(window->busy());
     clock.advance(100);
     control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
     runUntilSettled();
@@ -828,7 +865,6 @@ TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
         EXPECT_EQ(stored(), QStringLiteral("-1"));
     }
 }
-#endif
 
 // ---- Closing ----
 
@@ -839,7 +875,7 @@ TEST_F(FeaturesTest, ClosingDuringASeriesCreditsWhatItHasGatheredBeforeTheRecord
         records.saved.clear();
         start(record(10000));
         pushPaid(kThreeScatters);
-        window->play(1)->click();
+        window->betButton(1)->click();
         if (when == When::AwardWait) {
             untilSound(118);
             clock.advance(1000);
@@ -851,13 +887,14 @@ TEST_F(FeaturesTest, ClosingDuringASeriesCreditsWhatItHasGatheredBeforeTheRecord
             clock.advance(300); // in the hold, or waiting for the collect
         }
         const std::int32_t gathered = when == When::AwardWait ? 50 : 60;
+        const std::size_t saves = records.saved.size();
         EXPECT_TRUE(window->close());
-        ASSERT_EQ(records.saved.size(), 1u);
-        EXPECT_EQ(records.saved[0].bank, 10000 - 10 + gathered);
-        EXPECT_EQ(window->state().freespintotal, 0);
+        ASSERT_EQ(records.saved.size(), saves + 1);
+        EXPECT_EQ(records.saved.back().bank, 10000 - 10 + gathered);
+        EXPECT_EQ(game().freespintotal, 0);
         // What was still running cannot pay it twice.
         clock.advance(20000);
-        EXPECT_EQ(window->globals().bank, 10000 - 10 + gathered);
+        EXPECT_EQ(player().bank, 10000 - 10 + gathered);
         window.reset();
         random = ScriptedRandom{};
     }

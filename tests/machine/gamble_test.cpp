@@ -15,7 +15,7 @@
 #include "game/reels.h"
 #include "machinefixture.h"
 #include "timings.h"
-#include "twips.h"
+#include "ui/twips.h"
 
 namespace slots::test {
 namespace {
@@ -36,8 +36,8 @@ protected:
         MachineTest::start(r);
         ASSERT_TRUE(started);
         // The tests tell cards apart by their pictures.
-        ASSERT_FALSE(window->imagelistcards().picture(1).isNull());
-        ASSERT_NE(window->imagelistcards().picture(1).toImage(), window->imagelistcards().picture(2).toImage());
+        ASSERT_FALSE(window->cardPictures().picture(1).isNull());
+        ASSERT_NE(window->cardPictures().picture(1).toImage(), window->cardPictures().picture(2).toImage());
     }
     // A paid spin at play button `button` that wins 10 x its bet per line.
     void winningSpin(int button = 1) {
@@ -54,18 +54,18 @@ protected:
         random.push(card);
         button(name)->click();
     }
-    QImage card(int k) const { return window->imagelistcards().picture(k).toImage(); }
+    QImage card(int k) const { return window->cardPictures().picture(k).toImage(); }
     QImage cardShown() const { return label(QStringLiteral("piccardholder"))->pixmap().toImage(); }
     // Where a child of the gamble panel stands, in pixels inside its border.
     QPoint inPanel(int leftTwips, int topTwips) const {
         const int border = control<QLabel>(QStringLiteral("pandouble"))->frameWidth();
-        return machine::twipsPoint(leftTwips, topTwips) + QPoint(border, border);
+        return ui::twipsPoint(leftTwips, topTwips) + QPoint(border, border);
     }
     // The icons of the history strip read left to right, as suit numbers.
     std::vector<int> historyRead() const {
         std::vector<std::pair<int, int>> seen; // (x, suit)
         for (int k = 1; k <= 5; ++k) {
-            const PictureButton* b = window->historypic(k);
+            const PictureButton* b = window->historyButton(k);
             if (b->isHidden()) continue;
             int suit = 0;
             for (int c = 1; c <= 4; ++c)
@@ -84,8 +84,8 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_Space);
     }
     void expectSpinControls(bool enabled) {
-        for (int k = 1; k <= 6; ++k) EXPECT_EQ(window->play(k)->isEnabled(), enabled) << "play " << k;
-        for (int k = 1; k <= 5; ++k) EXPECT_EQ(window->payline(k)->isEnabled(), enabled) << "payline " << k;
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(window->betButton(k)->isEnabled(), enabled) << "play " << k;
+        for (int k = 1; k <= 5; ++k) EXPECT_EQ(window->lineButton(k)->isEnabled(), enabled) << "payline " << k;
         EXPECT_EQ(button(QStringLiteral("COINSIN"))->isEnabled(), enabled);
     }
 };
@@ -93,17 +93,17 @@ protected:
 TEST_F(GambleTest, WinTenRedOnAHeartCollectedPaysTwentyAndCountsTen) {
     start(record(1000));
     winningSpin(1); // stake 25, win 10
-    ASSERT_EQ(window->state().spinwin, 10);
-    ASSERT_EQ(window->globals().bank, 985);
-    ASSERT_EQ(window->globals().total, 10);
+    ASSERT_EQ(game().spinwin, 10);
+    ASSERT_EQ(player().bank, 985);
+    ASSERT_EQ(player().total, 10);
     ASSERT_TRUE(button(QStringLiteral("doublebutton"))->isEnabled());
     window->timer(QStringLiteral("Timerwincounter"))->fire(); // the roll-up is under way
     sound.clear();
 
     enter();
-    EXPECT_TRUE(window->gambleAtRisk());
+    EXPECT_TRUE((engine().atRisk() > 0));
     EXPECT_TRUE(shown(QStringLiteral("pandouble")));
-    EXPECT_EQ(window->globals().bank, 975) << "the stake leaves the credit";
+    EXPECT_EQ(player().bank, 975) << "the stake leaves the credit";
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("975"));
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 9.75"));
     EXPECT_EQ(text("LABWIN"), QStringLiteral("10"));
@@ -113,19 +113,19 @@ TEST_F(GambleTest, WinTenRedOnAHeartCollectedPaysTwentyAndCountsTen) {
     EXPECT_EQ(text("lblsuit"), QStringLiteral("Suit Win = 40"));
     EXPECT_TRUE(shown(QStringLiteral("lblsuit")));
     EXPECT_EQ(cardShown(), card(5)) << "face down: the joker";
-    for (int k = 1; k <= 4; ++k) EXPECT_EQ(window->suitbet(k)->face().toImage(), card(k + 5));
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(window->suitButton(k)->face().toImage(), card(k + 5));
     EXPECT_FALSE(shown(QStringLiteral("gamblewin")));
     EXPECT_FALSE(shown(QStringLiteral("gamblelose")));
     for (const char* t : {"Timerwincounter", "tmrlineflash", "Timerscatters", "Timer4"})
         EXPECT_FALSE(window->timer(QString::fromLatin1(t))->isEnabled()) << t;
-    for (int cell = 1; cell <= 15; ++cell) EXPECT_TRUE(window->flasher(cell)->isHidden());
+    for (int cell = 1; cell <= 15; ++cell) EXPECT_TRUE(window->highlightBox(cell)->isHidden());
     EXPECT_FALSE(button(QStringLiteral("doublebutton"))->isEnabled());
     expectSpinControls(false);
     EXPECT_EQ(sound.ids(), (std::vector<int>{124}));
 
     sound.clear();
     bet(QStringLiteral("betred"), kHearts);
-    EXPECT_EQ(window->state().gamblestake, 20);
+    EXPECT_EQ(game().gamblestake, 20);
     EXPECT_EQ(text("risklab"), QStringLiteral("At Risk  20"));
     EXPECT_EQ(text("lblblackred"), QStringLiteral("Black/Red Win = 40"));
     EXPECT_EQ(text("lblsuit"), QStringLiteral("Suit Win = 80"));
@@ -133,15 +133,15 @@ TEST_F(GambleTest, WinTenRedOnAHeartCollectedPaysTwentyAndCountsTen) {
     EXPECT_TRUE(shown(QStringLiteral("gamblewin")));
     EXPECT_EQ(control(QStringLiteral("gamblewin"))->pos(), inPanel(700, 4791)) << "the end of its slide";
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 108}));
-    EXPECT_EQ(window->globals().bank, 975) << "nothing is credited while at risk";
-    EXPECT_EQ(window->gamblecount(), 1);
+    EXPECT_EQ(player().bank, 975) << "nothing is credited while at risk";
+    EXPECT_EQ(engine().cardsDrawn(), 1);
     EXPECT_EQ(historyRead(), (std::vector<int>{kHearts}));
 
     sound.clear();
     button(QStringLiteral("cancelbet"))->click();
-    EXPECT_FALSE(window->gambleAtRisk());
-    EXPECT_EQ(window->globals().bank, 975 + 20);
-    EXPECT_EQ(window->globals().total, 10 + 10) << "the statistic holds what the gamble returned";
+    EXPECT_FALSE((engine().atRisk() > 0));
+    EXPECT_EQ(player().bank, 975 + 20);
+    EXPECT_EQ(player().total, 10 + 10) << "the statistic holds what the gamble returned";
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("995"));
     EXPECT_EQ(text("LABWIN"), QStringLiteral("20"));
     EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0.2"));
@@ -149,13 +149,13 @@ TEST_F(GambleTest, WinTenRedOnAHeartCollectedPaysTwentyAndCountsTen) {
     EXPECT_FALSE(shown(QStringLiteral("pandouble")));
     EXPECT_FALSE(button(QStringLiteral("doublebutton"))->isEnabled());
     expectSpinControls(true);
-    EXPECT_EQ(window->state().gamblestake, 20) << "kept until the next spin";
+    EXPECT_EQ(game().gamblestake, 20) << "kept until the next spin";
 
     // The next spin clears it and starts from the collected credit.
     random.push({2, 6, 1, 1, 1, kStands});
     spin(1);
-    EXPECT_EQ(window->state().gamblestake, 0);
-    EXPECT_EQ(window->globals().bank, 995 - 25);
+    EXPECT_EQ(game().gamblestake, 0);
+    EXPECT_EQ(player().bank, 995 - 25);
 }
 
 // Every bet against every card: what wins, by how much, with which sound, and
@@ -181,36 +181,36 @@ TEST_F(GambleTest, EveryBetAgainstEveryCard) {
             SCOPED_TRACE(std::string(b.button) + " on card " + std::to_string(c));
             winningSpin(1);
             enter();
-            const std::int32_t bank = window->globals().bank;
-            const std::int32_t total = window->globals().total;
+            const std::int32_t bank = player().bank;
+            const std::int32_t total = player().total;
             sound.clear();
             bet(QString::fromLatin1(b.button), c);
             EXPECT_EQ(cardShown(), card(c));
-            EXPECT_EQ(window->historypic(window->gamblecount() > 5 ? window->gamblecount() - 5 : window->gamblecount())
+            EXPECT_EQ(window->historyButton(engine().cardsDrawn() > 5 ? engine().cardsDrawn() - 5 : engine().cardsDrawn())
                           ->face()
                           .toImage(),
                       card(c + 5));
             if (b.wins[c]) {
-                EXPECT_EQ(window->state().gamblestake, 10 * b.factor);
+                EXPECT_EQ(game().gamblestake, 10 * b.factor);
                 EXPECT_EQ(sound.ids(), (std::vector<int>{124, b.winSound}));
                 EXPECT_TRUE(shown(QStringLiteral("gamblewin")));
                 EXPECT_FALSE(shown(QStringLiteral("gamblelose")));
                 for (const char* name : {"betred", "betblack", "cancelbet"})
                     EXPECT_TRUE(button(QString::fromLatin1(name))->isEnabled()) << name;
                 button(QStringLiteral("cancelbet"))->click();
-                EXPECT_EQ(window->globals().bank, bank + 10 * b.factor);
-                EXPECT_EQ(window->globals().total, total + 10 * (b.factor - 1));
+                EXPECT_EQ(player().bank, bank + 10 * b.factor);
+                EXPECT_EQ(player().total, total + 10 * (b.factor - 1));
             } else {
-                EXPECT_EQ(window->state().gamblestake, 10);
+                EXPECT_EQ(game().gamblestake, 10);
                 EXPECT_EQ(sound.ids(), (std::vector<int>{124, b.lossSound}));
                 EXPECT_TRUE(shown(QStringLiteral("gamblelose")));
                 EXPECT_EQ(control(QStringLiteral("gamblelose"))->pos(), inPanel(700, 4791));
                 EXPECT_FALSE(shown(QStringLiteral("gamblewin")));
                 clock.advance(kLostPause);
-                EXPECT_EQ(window->globals().bank, bank);
-                EXPECT_EQ(window->globals().total, total - 10) << "the win that went in is not a win";
+                EXPECT_EQ(player().bank, bank);
+                EXPECT_EQ(player().total, total - 10) << "the win that went in is not a win";
             }
-            EXPECT_FALSE(window->gambleAtRisk());
+            EXPECT_FALSE((engine().atRisk() > 0));
             EXPECT_FALSE(shown(QStringLiteral("pandouble")));
         }
     }
@@ -220,14 +220,14 @@ TEST_F(GambleTest, ALossRightAfterEnteringHoldsTheMachineThreeSecondsAndKeepsThe
     start(record(1000));
     winningSpin(1);
     enter();
-    ASSERT_EQ(window->globals().bank, 975);
+    ASSERT_EQ(player().bank, 975);
     const int drawsBefore = random.drawsTaken();
     sound.clear();
     bet(QStringLiteral("betblack"), kDiamonds);
 
-    EXPECT_FALSE(window->gambleAtRisk());
-    EXPECT_EQ(window->globals().bank, 975);
-    EXPECT_EQ(window->globals().total, 0);
+    EXPECT_FALSE((engine().atRisk() > 0));
+    EXPECT_EQ(player().bank, 975);
+    EXPECT_EQ(player().total, 0);
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 125}));
     EXPECT_EQ(text("risklab"), QStringLiteral("No Win  "));
     EXPECT_FALSE(shown(QStringLiteral("lblblackred")));
@@ -238,10 +238,10 @@ TEST_F(GambleTest, ALossRightAfterEnteringHoldsTheMachineThreeSecondsAndKeepsThe
     // The pause: the panel stays, the suit buttons with it, and input waits.
     clock.advance(kLostPause - 1);
     EXPECT_TRUE(shown(QStringLiteral("pandouble")));
-    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(window->suitbet(k)->isEnabled()) << k;
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(window->suitButton(k)->isEnabled()) << k;
     expectSpinControls(false);
     EXPECT_TRUE(window->inputGate().isClosed());
-    QTest::mouseClick(window->suitbet(3), Qt::LeftButton);
+    QTest::mouseClick(window->suitButton(3), Qt::LeftButton);
     QTest::mouseClick(button(QStringLiteral("doublebutton")), Qt::LeftButton);
     EXPECT_GE(window->inputGate().heldCount(), 2u);
 
@@ -254,7 +254,7 @@ TEST_F(GambleTest, ALossRightAfterEnteringHoldsTheMachineThreeSecondsAndKeepsThe
     EXPECT_FALSE(window->inputGate().isClosed());
     // The held clicks reached a hidden panel and a disabled gamble button.
     EXPECT_EQ(random.drawsTaken(), drawsBefore + 1);
-    EXPECT_EQ(window->globals().bank, 975);
+    EXPECT_EQ(player().bank, 975);
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 125}));
 }
 
@@ -270,13 +270,13 @@ TEST_F(GambleTest, HistoryStripKeepsTheLastFiveCardsOldestLeftAndTheSeventhMoves
         const int c = cards[n];
         SCOPED_TRACE(n + 1);
         bet(c == kHearts || c == kDiamonds ? QStringLiteral("betred") : QStringLiteral("betblack"), c);
-        ASSERT_TRUE(window->gambleAtRisk());
+        ASSERT_TRUE((engine().atRisk() > 0));
         drawn.push_back(c);
         const std::vector<int> lastFive(drawn.end() - std::min<std::size_t>(5, drawn.size()), drawn.end());
         EXPECT_EQ(historyRead(), lastFive);
         for (int k = 1; k <= 5; ++k) {
-            if (!window->historypic(k)->isHidden()) {
-                EXPECT_EQ(window->historypic(k)->y(), inPanel(0, 3960).y());
+            if (!window->historyButton(k)->isHidden()) {
+                EXPECT_EQ(window->historyButton(k)->y(), inPanel(0, 3960).y());
             }
         }
         // The growing stake is read whole, not cut off at the label's edge.
@@ -288,87 +288,84 @@ TEST_F(GambleTest, HistoryStripKeepsTheLastFiveCardsOldestLeftAndTheSeventhMoves
         }
 
         if (n + 1 == 7) {
-            EXPECT_EQ(window->gamblecount(), 7);
-            EXPECT_EQ(window->historypic(2)->pos(), inPanel(2760, 3960));
-            EXPECT_EQ(window->historypic(2)->face().toImage(), card(kClubs + 5));
-            EXPECT_EQ(window->historypic(3)->pos(), inPanel(360, 3960));
-            EXPECT_EQ(window->historypic(4)->pos(), inPanel(960, 3960));
-            EXPECT_EQ(window->historypic(5)->pos(), inPanel(1560, 3960));
-            EXPECT_EQ(window->historypic(1)->pos(), inPanel(2160, 3960));
+            EXPECT_EQ(engine().cardsDrawn(), 7);
+            EXPECT_EQ(window->historyButton(2)->pos(), inPanel(2760, 3960));
+            EXPECT_EQ(window->historyButton(2)->face().toImage(), card(kClubs + 5));
+            EXPECT_EQ(window->historyButton(3)->pos(), inPanel(360, 3960));
+            EXPECT_EQ(window->historyButton(4)->pos(), inPanel(960, 3960));
+            EXPECT_EQ(window->historyButton(5)->pos(), inPanel(1560, 3960));
+            EXPECT_EQ(window->historyButton(1)->pos(), inPanel(2160, 3960));
         }
     }
-    EXPECT_EQ(window->gamblecount(), 9) << "14 cards: 1..10, then 6..9";
-    EXPECT_EQ(window->state().gamblestake, 10 << 14);
-    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(window->historypic(k)->isEnabled()) << "pictures, not buttons";
+    EXPECT_EQ(engine().cardsDrawn(), 9) << "14 cards: 1..10, then 6..9";
+    EXPECT_EQ(game().gamblestake, 10 << 14);
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(window->historyButton(k)->isEnabled()) << "pictures, not buttons";
 }
 
 TEST_F(GambleTest, AfterACollectedFreeGameTotalThatTotalIsTheStake) {
     start(record(1000));
-    winningSpin(1);
-    // The end of a series whose games gathered 250 (already in `total`, game
-    // by game), the last of them winning 30; TAKE WIN collects it.
-    window->state().freespinmode = -1;
-    window->state().freespintotal = 250;
-    window->state().spinwin = 30;
-    window->globals().total += 250;
-    button(QStringLiteral("takewin"))->show();
-    const std::int32_t bankBefore = window->globals().bank;
+    // A series of ten free games: the award pays 125, the last game 25, the
+    // others nothing. TAKE WIN collects 150.
+    random.push({1, 3, 1, 5, 7, kStands});
+    spin(1);
+    ASSERT_TRUE(game().inFreeGames());
+    for (int k = 1; k <= 10; ++k) {
+        if (k < 10)
+            random.push({2, 6, 1, 1, 1});
+        else
+            random.push({1, 3, 1, 1, 7}); // two scatters: the stake, 25
+        random.push({25, kStands});
+        while (!window->busy()) clock.advance(1);
+        runUntilSettled();
+    }
+    ASSERT_EQ(engine().phase(), Phase::AwaitingCollect);
+    ASSERT_EQ(game().spinwin, 25);
+    const std::int32_t bankBefore = player().bank;
     button(QStringLiteral("takewin"))->click();
-    ASSERT_EQ(window->globals().bank, bankBefore + 250);
+    ASSERT_EQ(player().bank, bankBefore + 150);
     ASSERT_TRUE(button(QStringLiteral("doublebutton"))->isEnabled());
-    const std::int32_t bank = window->globals().bank;
-    const std::int32_t total = window->globals().total;
+    const std::int32_t bank = player().bank;
+    const std::int32_t total = player().total;
 
     enter();
-    EXPECT_EQ(window->state().gamblestake, 250);
-    EXPECT_EQ(window->state().lastcollect, 0);
-    EXPECT_EQ(text("risklab"), QStringLiteral("At Risk  250"));
-    EXPECT_EQ(text("LABWIN"), QStringLiteral("250"));
-    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 2.5"));
-    EXPECT_EQ(window->globals().bank, bank - 250);
+    EXPECT_EQ(game().gamblestake, 150);
+    EXPECT_EQ(game().lastcollect, 0);
+    EXPECT_EQ(text("risklab"), QStringLiteral("At Risk  150"));
+    EXPECT_EQ(text("LABWIN"), QStringLiteral("150"));
+    EXPECT_EQ(text("lblwin"), QStringLiteral("$ 1.5"));
+    EXPECT_EQ(player().bank, bank - 150);
     bet(QStringLiteral("suitbet_4"), kSpades);
     button(QStringLiteral("cancelbet"))->click();
-    EXPECT_EQ(window->globals().bank, bank - 250 + 1000);
-    EXPECT_EQ(window->globals().total, total + 750) << "gained 1000 - 250, not 1000 - 30";
+    EXPECT_EQ(player().bank, bank - 150 + 600);
+    EXPECT_EQ(player().total, total + 450) << "gained 600 - 150, not 600 - 25";
 
     // Entered again from a plain win: the collect was used up.
     winningSpin(2);
     enter();
-    EXPECT_EQ(window->state().gamblestake, 20);
+    EXPECT_EQ(game().gamblestake, 20);
 }
 
 TEST_F(GambleTest, AProductThatWouldOverflowLeavesTheStakeAndTheLabelsSaySo) {
     start(record(1000));
-    winningSpin(1);
-    struct Case {
-        std::int32_t stake;
-        const char* blackRed;
-        const char* suit;
-        std::int32_t afterRed, afterSuit;
-    };
-    const Case cases[] = {
-        {500'000'000, "Black/Red Win = 1000000000", "Suit Win = 2000000000", 1'000'000'000, 2'000'000'000},
-        {600'000'000, "Black/Red Win = 1200000000", "Suit Win = 600000000", 1'200'000'000, 600'000'000},
-        {1'500'000'000, "Black/Red Win = 1500000000", "Suit Win = 1500000000", 1'500'000'000, 1'500'000'000},
-    };
-    for (const Case& c : cases) {
-        for (const char* betOn : {"betred", "suitbet_1"}) {
-            SCOPED_TRACE(std::to_string(c.stake) + " " + betOn);
-            window->state().spinwin = c.stake;
-            window->globals().bank = c.stake;
-            window->globals().total = 0;
-            button(QStringLiteral("doublebutton"))->setEnabled(true);
-            enter();
-            EXPECT_EQ(text("lblblackred"), QString::fromLatin1(c.blackRed));
-            EXPECT_EQ(text("lblsuit"), QString::fromLatin1(c.suit));
-            bet(QString::fromLatin1(betOn), kHearts);
-            const std::int32_t expected = betOn[0] == 'b' ? c.afterRed : c.afterSuit;
-            EXPECT_EQ(window->state().gamblestake, expected);
-            button(QStringLiteral("cancelbet"))->click();
-            EXPECT_EQ(window->globals().bank, expected);
-            EXPECT_EQ(window->globals().total, expected - c.stake);
-        }
-    }
+    winningSpin(1); // 10
+    enter();
+    // Thirteen suits won: 10 x 4^13 = 671,088,640, whose quadruple does not fit.
+    for (int k = 0; k < 13; ++k) bet(QStringLiteral("suitbet_1"), kHearts);
+    ASSERT_EQ(game().gamblestake, 671'088'640);
+    EXPECT_EQ(text("lblblackred"), QStringLiteral("Black/Red Win = 1342177280"));
+    EXPECT_EQ(text("lblsuit"), QStringLiteral("Suit Win = 671088640"));
+    bet(QStringLiteral("suitbet_1"), kHearts);
+    EXPECT_EQ(game().gamblestake, 671'088'640) << "a product that does not fit is not made";
+    bet(QStringLiteral("betred"), kHearts);
+    ASSERT_EQ(game().gamblestake, 1'342'177'280);
+    EXPECT_EQ(text("lblblackred"), QStringLiteral("Black/Red Win = 1342177280"));
+    EXPECT_EQ(text("lblsuit"), QStringLiteral("Suit Win = 1342177280"));
+    bet(QStringLiteral("betred"), kHearts);
+    EXPECT_EQ(game().gamblestake, 1'342'177'280);
+    EXPECT_TRUE(engine().booksBalance());
+    button(QStringLiteral("cancelbet"))->click();
+    EXPECT_EQ(player().bank, 975 + 1'342'177'280);
+    EXPECT_EQ(player().total, 1'342'177'280);
 }
 
 TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
@@ -378,24 +375,24 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
     ASSERT_TRUE(paylinesMenu->isEnabled());
     ASSERT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
     enter();
-    const int games = window->globals().games;
+    const int games = player().games;
 
     EXPECT_FALSE(button(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_FALSE(paylinesMenu->isEnabled()) << "its way back enables the play buttons";
     // Keys are off: the space bar that spins the reels reaches no key handler.
     EXPECT_FALSE(window->keyPreview());
     pressSpace();
-    QTest::mouseClick(window->play(1), Qt::LeftButton);
+    QTest::mouseClick(window->betButton(1), Qt::LeftButton);
     QTest::mouseClick(button(QStringLiteral("autoplayon")), Qt::LeftButton);
     clock.advance(2000);
-    EXPECT_FALSE(window->spinRunning());
-    EXPECT_EQ(window->globals().games, games);
-    EXPECT_TRUE(window->gambleAtRisk());
-    EXPECT_EQ(window->state().gamblestake, 10);
+    EXPECT_FALSE(window->busy());
+    EXPECT_EQ(player().games, games);
+    EXPECT_TRUE((engine().atRisk() > 0));
+    EXPECT_EQ(game().gamblestake, 10);
 
     // After a win the suit buttons are still there to press.
     bet(QStringLiteral("betred"), kDiamonds);
-    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(window->suitbet(k)->isEnabled()) << k;
+    for (int k = 1; k <= 4; ++k) EXPECT_TRUE(window->suitButton(k)->isEnabled()) << k;
     button(QStringLiteral("cancelbet"))->click();
     EXPECT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_TRUE(paylinesMenu->isEnabled());
@@ -403,9 +400,9 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
     // Keys are back: the space bar spins at the current bet.
     random.push({2, 6, 1, 1, 1, kStands});
     pressSpace();
-    EXPECT_TRUE(window->spinRunning());
+    EXPECT_TRUE(window->busy());
     runUntilSettled();
-    EXPECT_EQ(window->globals().games, games + 1);
+    EXPECT_EQ(player().games, games + 1);
 
     // And the same after a loss, once its pause is over.
     winningSpin(1);
@@ -422,12 +419,12 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
 TEST_F(GambleTest, ClosingWithAnAmountAtRiskCollectsItFirst) {
     struct Way {
         const char* name;
-        std::function<void(machine::zel&)> close;
+        std::function<void(machine::MachineWindow&)> close;
     };
     const Way ways[] = {
-        {"close box", [](machine::zel& w) { w.close(); }},
-        {"exit menu", [](machine::zel& w) { w.findChild<QAction*>(QStringLiteral("mnuexit"))->trigger(); }},
-        {"signal", [](machine::zel& w) { w.requestClose(); }},
+        {"close box", [](machine::MachineWindow& w) { w.close(); }},
+        {"exit menu", [](machine::MachineWindow& w) { w.findChild<QAction*>(QStringLiteral("mnuexit"))->trigger(); }},
+        {"signal", [](machine::MachineWindow& w) { w.requestClose(); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -436,11 +433,12 @@ TEST_F(GambleTest, ClosingWithAnAmountAtRiskCollectsItFirst) {
         winningSpin(1);
         enter();
         bet(QStringLiteral("betblack"), kSpades); // 20 at risk
+        const std::size_t saves = records.saved.size();
         way.close(*window);
-        ASSERT_EQ(records.saved.size(), 1u);
-        EXPECT_EQ(records.saved[0].bank, 975 + 20);
-        EXPECT_EQ(records.saved[0].total, 10 + 10);
-        EXPECT_FALSE(window->gambleAtRisk());
+        ASSERT_EQ(records.saved.size(), saves + 1);
+        EXPECT_EQ(records.saved.back().bank, 975 + 20);
+        EXPECT_EQ(records.saved.back().total, 10 + 10);
+        EXPECT_FALSE((engine().atRisk() > 0));
         window.reset();
     }
 
@@ -450,12 +448,16 @@ TEST_F(GambleTest, ClosingWithAnAmountAtRiskCollectsItFirst) {
     winningSpin(1);
     enter();
     bet(QStringLiteral("betred"), kSpades);
+    ASSERT_EQ(records.saved.back().bank, 975) << "the loss is saved at once";
+    const std::size_t saves = records.saved.size();
     window->close();
-    EXPECT_TRUE(records.saved.empty());
+    EXPECT_EQ(records.saved.size(), saves);
+    EXPECT_FALSE(window->exited());
     clock.advance(kLostPause);
-    ASSERT_EQ(records.saved.size(), 1u);
-    EXPECT_EQ(records.saved[0].bank, 975);
-    EXPECT_EQ(records.saved[0].total, 0);
+    EXPECT_TRUE(window->exited());
+    ASSERT_EQ(records.saved.size(), saves + 1);
+    EXPECT_EQ(records.saved.back().bank, 975);
+    EXPECT_EQ(records.saved.back().total, 0);
 }
 
 // Card draws come from a seeded generator and are recorded; every paid spin
@@ -483,39 +485,39 @@ TEST_F(GambleTest, ALongRandomSessionKeepsCreditAndTotalTrueAndEachBetReturnsIts
     SessionRandom cardsAndReels(20240611);
     randomSource = &cardsAndReels;
     start(record(10'000'000, 0));
-    std::mt19937 player(7);
-    auto chance = [&player](double p) { return std::uniform_real_distribution<double>(0, 1)(player) < p; };
+    std::mt19937 chooser(7);
+    auto chance = [&chooser](double p) { return std::uniform_real_distribution<double>(0, 1)(chooser) < p; };
 
-    long long bank = window->globals().bank, total = window->globals().total;
+    long long bank = player().bank, total = player().total;
     long long colourBets = 0, colourReturned = 0, suitBets = 0, suitReturned = 0;
     int collects = 0, losses = 0;
     std::array<int, 5> suits{};
     const int betOfButton[7] = {0, 1, 2, 3, 5, 10, 20};
 
     for (int session = 0; session < 2500; ++session) {
-        const int b = 1 + static_cast<int>(player() % 6);
-        window->play(b)->click();
-        while (window->spinRunning() && clock.nextDue() >= 0)
+        const int b = 1 + static_cast<int>(chooser() % 6);
+        window->betButton(b)->click();
+        while (window->busy() && clock.nextDue() >= 0)
             clock.advance(std::max<std::int64_t>(1, clock.nextDue() - clock.now()));
-        ASSERT_FALSE(window->spinRunning());
+        ASSERT_FALSE(window->busy());
         const long long win = 10LL * betOfButton[b];
-        ASSERT_EQ(window->state().spinwin, win);
+        ASSERT_EQ(game().spinwin, win);
         bank += win - 25LL * betOfButton[b];
         total += win;
 
         enter();
-        ASSERT_TRUE(window->gambleAtRisk());
+        ASSERT_TRUE((engine().atRisk() > 0));
         long long stake = win;
         bank -= stake;
-        ASSERT_EQ(window->globals().bank, bank);
+        ASSERT_EQ(player().bank, bank);
         for (;;) {
             const bool colour = chance(0.5);
-            const int choice = colour ? 1 + static_cast<int>(player() % 2) : 1 + static_cast<int>(player() % 4);
+            const int choice = colour ? 1 + static_cast<int>(chooser() % 2) : 1 + static_cast<int>(chooser() % 4);
             const std::size_t before = cardsAndReels.cards.size();
             if (colour)
                 button(choice == 1 ? QStringLiteral("betred") : QStringLiteral("betblack"))->click();
             else
-                window->suitbet(choice)->click();
+                window->suitButton(choice)->click();
             ASSERT_EQ(cardsAndReels.cards.size(), before + 1);
             const int c = cardsAndReels.cards.back();
             ++suits[c];
@@ -524,7 +526,7 @@ TEST_F(GambleTest, ALongRandomSessionKeepsCreditAndTotalTrueAndEachBetReturnsIts
             const int factor = colour ? 2 : 4;
             (colour ? colourBets : suitBets) += 1;
             if (won) (colour ? colourReturned : suitReturned) += factor;
-            ASSERT_EQ(window->gambleAtRisk(), won);
+            ASSERT_EQ((engine().atRisk() > 0), won);
             if (!won) {
                 ++losses;
                 total -= win;
@@ -532,7 +534,7 @@ TEST_F(GambleTest, ALongRandomSessionKeepsCreditAndTotalTrueAndEachBetReturnsIts
                 break;
             }
             stake *= factor;
-            ASSERT_EQ(window->state().gamblestake, stake);
+            ASSERT_EQ(game().gamblestake, stake);
             if (stake > 100'000'000 || chance(0.3)) {
                 ++collects;
                 button(QStringLiteral("cancelbet"))->click();
@@ -541,8 +543,8 @@ TEST_F(GambleTest, ALongRandomSessionKeepsCreditAndTotalTrueAndEachBetReturnsIts
                 break;
             }
         }
-        ASSERT_EQ(window->globals().bank, bank) << "session " << session;
-        ASSERT_EQ(window->globals().total, total) << "session " << session;
+        ASSERT_EQ(player().bank, bank) << "session " << session;
+        ASSERT_EQ(player().total, total) << "session " << session;
         ASSERT_EQ(text("PANELBANK"), QString::number(bank));
     }
     EXPECT_TRUE(sound.empty()) << "sound is off";

@@ -1,6 +1,6 @@
 #pragma once
 // A machine window on virtual time: manual clock, scripted draws, recorded
-// sounds and a player record kept in memory.
+// sounds and player records kept in memory.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,15 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "assets/assets.h"
 #include "clock.h"
-#include "playerrecords.h"
+#include "machinewindow.h"
+#include "memorystore.h"
 #include "platform/recordingsoundplayer.h"
 #include "scriptedrandom.h"
-#include "zel.h"
-
-#ifdef SLOTS_HAVE_ASSETS
-#include "assets/assets.h"
-#endif
+#include "ui/fonts.h"
 
 namespace slots::test {
 
@@ -28,64 +26,50 @@ inline QApplication& testApp() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
-#ifdef SLOTS_HAVE_ASSETS
         slots_init_assets();
-#endif
+        ui::installFontSubstitutes();
         return a;
     }();
     return *app;
 }
 
-class MemoryRecords final : public machine::PlayerRecords {
-public:
-    int load(int slot, ModZEL& g) override {
-        loads.push_back(slot);
-        if (!stored) return 11;
-        const std::string keepSlot = g.playerslot;
-        const auto dpi = g.screendpi;
-        const auto index = g.lineindex;
-        g = *stored;
-        g.playerslot = keepSlot;
-        g.screendpi = dpi;
-        g.lineindex = index;
-        return 0;
-    }
-    bool save(const ModZEL& g) override {
-        saved.push_back(g);
-        return true;
-    }
-    std::optional<ModZEL> stored;
-    std::vector<int> loads;
-    std::vector<ModZEL> saved;
-};
-
 class MachineTest : public ::testing::Test {
 protected:
     MachineTest() { testApp(); }
 
-    // Builds the window and runs its start-up with the stored record.
+    // Builds the window and runs its start-up with this record in slot 1.
     void start(const ModZEL& record) {
-        records.stored = record;
+        records.slots[1] = record;
         startWithRecords();
     }
     void startWithRecords() {
-        window = std::make_unique<machine::zel>(services());
-        started = window->Form_Load();
+        window = std::make_unique<machine::MachineWindow>(services());
+        started = window->start();
     }
-    machine::ZelServices services() {
-        return machine::ZelServices{
+    machine::MachineServices services() {
+        return machine::MachineServices{
             clock,
             *randomSource,
             sound,
             records,
             [this] { return dpi; },
             [this] { ++displayRestores; },
-            [this](const QString& title, const QString& text, std::function<void()> closed) {
+            [this](QWidget*, const QString& title, const QString& text, std::function<void()> closed) {
                 messages.push_back({title, text});
                 pendingMessageClose = std::move(closed);
             },
-            [this] { ++programEnds; },
+            [this](int status) {
+                ++programEnds;
+                exitStatus = status;
+            },
         };
+    }
+    // Closes the message box the machine shows last, as the player would.
+    void closeMessage() {
+        ASSERT_TRUE(pendingMessageClose) << "no message box is open";
+        auto close = std::move(pendingMessageClose);
+        pendingMessageClose = nullptr;
+        close();
     }
 
     static ModZEL record(std::int32_t bank, std::int16_t sound = -1, std::int16_t speed = 1) {
@@ -99,15 +83,34 @@ protected:
         return g;
     }
 
-    // Presses a play button and runs virtual time until the spin has settled.
+    const MachineEngine& engine() const { return window->engine(); }
+    const ModZEL& player() const { return window->engine().record(); }
+    const MachineState& game() const { return window->engine().game(); }
+
+    // Presses a bet button and runs virtual time until the spin has settled.
     void spin(int button, std::int64_t limitMs = 60000) {
-        window->play(button)->click();
+        window->betButton(button)->click();
         runUntilSettled(limitMs);
     }
     void runUntilSettled(std::int64_t limitMs = 60000) {
         const std::int64_t end = clock.now() + limitMs;
-        while (window->spinRunning() && clock.now() < end) clock.advance(1);
-        ASSERT_FALSE(window->spinRunning()) << "spin did not settle";
+        while (window->busy() && clock.now() < end) clock.advance(1);
+        ASSERT_FALSE(window->busy()) << "spin did not settle";
+    }
+    // Chooses the lines played with the payline button of that count.
+    void chooseLines(int lines) {
+        const int button = lines == 1 ? 1 : lines == 5 ? 2 : lines == 10 ? 3 : lines == 15 ? 4 : 5;
+        click(QStringLiteral("payline_%1").arg(button));
+        ASSERT_EQ(game().linesplayed, lines);
+    }
+    // A player change through the options window's operations on the engine.
+    template <typename Change>
+    void inOptions(Change change) {
+        MachineEngine& e = window->engine();
+        ASSERT_TRUE(e.openSecondWindow(SecondWindow::Options));
+        change(e);
+        ASSERT_TRUE(e.closeSecondWindow());
+        window->present();
     }
 
     template <typename T = QWidget>
@@ -115,6 +118,9 @@ protected:
         T* c = window->findChild<T*>(name);
         EXPECT_NE(c, nullptr) << name.toStdString();
         return c;
+    }
+    void click(const QString& name) const {
+        if (auto* b = control<QAbstractButton>(name)) b->click();
     }
     QString text(const QString& label) const {
         const QLabel* l = control<QLabel>(label);
@@ -125,13 +131,14 @@ protected:
     ScriptedRandom random;
     Random* randomSource = &random;
     RecordingSoundPlayer sound;
-    MemoryRecords records;
+    MemoryRecordStore records;
     int dpi = 96;
     int displayRestores = 0;
     int programEnds = 0;
+    int exitStatus = -1;
     std::vector<std::pair<QString, QString>> messages;
     std::function<void()> pendingMessageClose;
-    std::unique_ptr<machine::zel> window;
+    std::unique_ptr<machine::MachineWindow> window;
     bool started = false;
 };
 

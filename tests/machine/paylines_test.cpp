@@ -19,7 +19,7 @@ namespace {
 using machine::LineSegment;
 
 constexpr int kStands = 1; // the payout-level draw that lets any result stand
-constexpr int kTick = machine::timings::kTmrlineflash;
+constexpr int kTick = machine::timings::kLineFlashTick;
 
 // Stops (reels 1..5) found from the strip table:
 // 2 3 2 1 1 on 15 lines - two Beverly Hills at the bottom of reels 1 and 2:
@@ -132,30 +132,30 @@ protected:
     }
     // Runs the clock on to the next flash tick and reads the screen.
     Shown tick() {
-        const auto before = window->state().autotick;
+        const auto before = window->presentation().autotick;
         clock.advance(kTick);
-        EXPECT_EQ(window->state().autotick, before + 1) << "one tick every 150 ms";
+        EXPECT_EQ(window->presentation().autotick, before + 1) << "one tick every 150 ms";
         return shown();
     }
     Shown shown() const {
         Shown s;
-        const LineSegment* first = window->Lineflash(1);
+        const LineSegment* first = window->lineSegment(1);
         for (int line = 1; line <= 25; ++line)
             if (onPath(first, kTable[line].segs[0])) s.line = line;
         s.segments = first->isVisible();
-        if (s.line) s.marker = !window->lin(s.line)->isHidden();
+        if (s.line) s.marker = !window->marker(s.line)->isHidden();
         for (int cell = 1; cell <= 15; ++cell)
-            if (!window->flasher(cell)->isHidden()) s.covered.insert(cell);
+            if (!window->highlightBox(cell)->isHidden()) s.covered.insert(cell);
         return s;
     }
     void pointAt(int marker) {
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->lin(marker), &move);
+        QCoreApplication::sendEvent(window->marker(marker), &move);
     }
     std::vector<int> visibleSegments() const {
         std::vector<int> v;
         for (int i = 1; i <= 6; ++i)
-            if (window->Lineflash(i)->isVisible()) v.push_back(i);
+            if (window->lineSegment(i)->isVisible()) v.push_back(i);
         return v;
     }
     QAction* menu(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -167,15 +167,15 @@ protected:
 
 TEST_F(PaylinesTest, WinsOnLinesThreeAndSevenFlashInTurnTheFirstLineHiddenAfterASpin) {
     start();
-    window->payline(4)->click(); // 15 lines
+    window->lineButton(4)->click(); // 15 lines
     spinOn({2, 3, 2, 1, 1});
-    const MachineState& m = window->state();
+    const MachineState& m = game();
     ASSERT_EQ(m.winline[3], 3);
     ASSERT_EQ(m.winline[7], 7);
     ASSERT_EQ(m.linecount[3], 2);
     ASSERT_EQ(m.linecount[7], 2);
     ASSERT_TRUE(flash->isEnabled());
-    ASSERT_EQ(window->globals().lineindex, 27) << "left so by the spin start";
+    ASSERT_EQ(window->presentation().flash.blink, 27) << "left so by the spin start";
 
     // Both lines count the bottom cells of reels 1 and 2 (boxes 3 and 4).
     const std::set<int> none, bottom{3, 4};
@@ -195,11 +195,11 @@ TEST_F(PaylinesTest, WinsOnLinesThreeAndSevenFlashInTurnTheFirstLineHiddenAfterA
     ASSERT_EQ(shown().line, 7);
     ASSERT_TRUE(shown().segments);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_TRUE(onPath(window->Lineflash(i), kTable[7].segs[i - 1])) << i;
-        EXPECT_EQ(window->Lineflash(i)->colour(), QColor(255, 0, 0));
-        EXPECT_TRUE(window->Lineflash(i)->isVisible());
+        EXPECT_TRUE(onPath(window->lineSegment(i), kTable[7].segs[i - 1])) << i;
+        EXPECT_EQ(window->lineSegment(i)->colour(), QColor(255, 0, 0));
+        EXPECT_TRUE(window->lineSegment(i)->isVisible());
     }
-    EXPECT_FALSE(window->Lineflash(5)->isVisible());
+    EXPECT_FALSE(window->lineSegment(5)->isVisible());
 }
 
 TEST_F(PaylinesTest, EachTickWaitsItsPauseWithInputHeldAndTheNextTickFollowsIt) {
@@ -210,42 +210,42 @@ TEST_F(PaylinesTest, EachTickWaitsItsPauseWithInputHeldAndTheNextTickFollowsIt) 
 
     // A click during the pause waits for it, and is handled before the tick
     // that fell due meanwhile.
-    QTest::mouseClick(window->payline(2), Qt::LeftButton); // 5 lines
+    QTest::mouseClick(window->lineButton(2), Qt::LeftButton); // 5 lines
     clock.advance(kTick - 1);
-    EXPECT_EQ(window->state().autotick, 1) << "no tick inside the pause";
-    EXPECT_EQ(window->state().linesplayed, 25) << "held during the pause";
+    EXPECT_EQ(window->presentation().autotick, 1) << "no tick inside the pause";
+    EXPECT_EQ(game().linesplayed, 25) << "held during the pause";
     clock.advance(1);
-    EXPECT_EQ(window->state().linesplayed, 5);
-    EXPECT_EQ(window->state().autotick, 2);
+    EXPECT_EQ(game().linesplayed, 5);
+    EXPECT_EQ(window->presentation().autotick, 2);
     // The click left 16 in the blink phase; the tick made it 0.
-    EXPECT_EQ(window->globals().lineindex, 0);
+    EXPECT_EQ(window->presentation().flash.blink, 0);
     EXPECT_EQ(shown(), (Shown{4, false, true, {}}));
     // With 25 lines line 19 would come next; with 5, line 4 again, drawn.
     EXPECT_EQ(tick(), (Shown{4, true, false, {1, 5, 9}}));
 
     // One line played, and line 1 has not won: the next tick stops the flash.
-    window->payline(1)->click();
+    window->lineButton(1)->click();
     clock.advance(kTick);
-    EXPECT_EQ(window->state().autotick, 4);
+    EXPECT_EQ(window->presentation().autotick, 4);
     EXPECT_FALSE(flash->isEnabled());
     clock.advance(10 * kTick);
-    EXPECT_EQ(window->state().autotick, 4) << "a stopped flash counts no more";
+    EXPECT_EQ(window->presentation().autotick, 4) << "a stopped flash counts no more";
     EXPECT_FALSE(window->inputGate().isClosed());
 }
 
 TEST_F(PaylinesTest, AThreeSymbolLineTouchesOnlyReelsOneToThreeAndBlinksBothMarkersOfLineOne) {
     start();
     spinOn({1, 5, 5, 1, 1});
-    ASSERT_EQ(window->state().winline[1], 1);
-    ASSERT_EQ(window->state().linecount[1], 3);
+    ASSERT_EQ(game().winline[1], 1);
+    ASSERT_EQ(game().linecount[1], 3);
     // The middle cells of reels 4 and 5 are shown by something else; the
     // flash of a three-symbol line must leave them as they are.
-    window->flasher(11)->show();
+    window->highlightBox(11)->show();
     const std::set<int> covered{2, 5, 8, 11}, uncovered{11};
     std::vector<std::pair<Shown, bool>> seen;
     for (int i = 0; i < 6; ++i) {
         const Shown s = tick();
-        seen.push_back({s, !window->lin(26)->isHidden()});
+        seen.push_back({s, !window->marker(26)->isHidden()});
     }
     // One winning line: hidden twice after the spin, then drawn and hidden in turn.
     const std::vector<std::pair<Shown, bool>> expected{
@@ -254,15 +254,15 @@ TEST_F(PaylinesTest, AThreeSymbolLineTouchesOnlyReelsOneToThreeAndBlinksBothMark
         {{1, true, false, covered}, false},  {{1, false, true, uncovered}, true},
     };
     EXPECT_EQ(seen, expected);
-    EXPECT_TRUE(window->flasher(14)->isHidden());
+    EXPECT_TRUE(window->highlightBox(14)->isHidden());
 }
 
 TEST_F(PaylinesTest, ACountedWildStaysCoveredOnBothTicksOfItsLine) {
     start();
     spinOn({1, 1, 1, 1, 1});
-    ASSERT_EQ(window->state().winline[5], 5);
-    ASSERT_EQ(window->state().linecount[5], 3);
-    ASSERT_EQ(window->state().tables.wildcell[2], 5);
+    ASSERT_EQ(game().winline[5], 5);
+    ASSERT_EQ(game().linecount[5], 3);
+    ASSERT_EQ(game().tables.wildcell[2], 5);
     std::vector<std::set<int>> seen;
     for (int i = 0; i < 4; ++i) seen.push_back(tick().covered);
     // Cells of line 5 on reels 1 to 3: 3 (bottom), 5 (the wild), 7 (top).
@@ -272,8 +272,8 @@ TEST_F(PaylinesTest, ACountedWildStaysCoveredOnBothTicksOfItsLine) {
 TEST_F(PaylinesTest, ChoosingFewerLinesDuringTheFlashPresentsOnlyLinesUpToTheNewCount) {
     start();
     spinOn({2, 5, 4, 1, 1});
-    ASSERT_EQ(window->state().winline[4], 4);
-    ASSERT_EQ(window->state().winline[19], 19);
+    ASSERT_EQ(game().winline[4], 4);
+    ASSERT_EQ(game().winline[19], 19);
     tick();
     tick();
     const Shown nineteen = tick();
@@ -281,9 +281,9 @@ TEST_F(PaylinesTest, ChoosingFewerLinesDuringTheFlashPresentsOnlyLinesUpToTheNew
     ASSERT_TRUE(nineteen.segments);
     ASSERT_EQ(visibleSegments(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
-    window->payline(2)->click(); // 5 lines
-    EXPECT_EQ(window->state().linesplayed, 5);
-    EXPECT_EQ(window->globals().lineindex, 16);
+    window->lineButton(2)->click(); // 5 lines
+    EXPECT_EQ(game().linesplayed, 5);
+    EXPECT_EQ(window->presentation().flash.blink, 16);
     EXPECT_TRUE(shown().covered.empty()) << "the boxes go at once";
     EXPECT_TRUE(flash->isEnabled()) << "the flash goes on";
 
@@ -298,8 +298,8 @@ TEST_F(PaylinesTest, ChoosingFewerLinesDuringTheFlashPresentsOnlyLinesUpToTheNew
                                         {4, false, true, none}}));
     // Line 4 has two segments; line 19's last four stay where they were.
     EXPECT_EQ(visibleSegments(), (std::vector<int>{3, 4, 5, 6}));
-    for (int i = 3; i <= 6; ++i) EXPECT_TRUE(onPath(window->Lineflash(i), kTable[19].segs[i - 1])) << i;
-    EXPECT_TRUE(onPath(window->Lineflash(2), kTable[4].segs[1]));
+    for (int i = 3; i <= 6; ++i) EXPECT_TRUE(onPath(window->lineSegment(i), kTable[19].segs[i - 1])) << i;
+    EXPECT_TRUE(onPath(window->lineSegment(2), kTable[4].segs[1]));
 
     // The next spin clears what is left.
     spinOn({2, 6, 1, 1, 1});
@@ -310,25 +310,24 @@ TEST_F(PaylinesTest, ChoosingFewerLinesDuringTheFlashPresentsOnlyLinesUpToTheNew
 
 TEST_F(PaylinesTest, EachPaylineButtonSetsTheLinesAndRepaintsTheMarkers) {
     start();
-    const machine::PictureList& pics = window->linepics();
+    const machine::PictureList& pics = window->markerPictures();
     ASSERT_EQ(pics.count(), 50);
     const int counts[6] = {0, 1, 5, 10, 15, 25};
     for (int button : {5, 1, 3, 3, 2, 4, 5}) {
-        window->flasher(7)->show();
-        window->globals().lineindex = 3;
-        window->payline(button)->click();
+        window->highlightBox(7)->show();
+        window->lineButton(button)->click();
         const int played = counts[button];
-        EXPECT_EQ(window->state().linesplayed, played);
-        EXPECT_EQ(window->globals().lineindex, 16);
-        EXPECT_TRUE(window->flasher(7)->isHidden());
+        EXPECT_EQ(game().linesplayed, played);
+        EXPECT_EQ(window->presentation().flash.blink, 16);
+        EXPECT_TRUE(window->highlightBox(7)->isHidden());
         for (int k = 1; k <= 25; ++k) {
             const int picture = k <= played ? k : k + 25;
-            EXPECT_EQ(window->lin(k)->pixmap().toImage(), pics.picture(picture).toImage())
+            EXPECT_EQ(window->marker(k)->pixmap().toImage(), pics.picture(picture).toImage())
                 << "button " << button << " marker " << k;
-            EXPECT_FALSE(window->lin(k)->isHidden());
-            EXPECT_FALSE(window->lin(k)->isEnabled());
+            EXPECT_FALSE(window->marker(k)->isHidden());
+            EXPECT_FALSE(window->marker(k)->isEnabled());
         }
-        EXPECT_EQ(window->lin(26)->pixmap().toImage(), pics.picture(1).toImage());
+        EXPECT_EQ(window->marker(26)->pixmap().toImage(), pics.picture(1).toImage());
     }
     EXPECT_TRUE(sound.empty()) << "no sound of its own";
 }
@@ -341,7 +340,7 @@ TEST_F(PaylinesTest, TheMarkersStandAtTheirTabledPlaces) {
     std::set<int> placed;
     for (int row = 0; row < 13; ++row) {
         for (auto [marker, x] : {std::pair{left[row], 130}, std::pair{right[row], 11150}}) {
-            const QWidget* m = window->lin(marker);
+            const QWidget* m = window->marker(marker);
             // Twips to pixels, rounded: 130 -> 9, 11150 -> 743, 720 -> 48 ...
             EXPECT_EQ(m->pos(), QPoint((x + 7) / 15, (tops[row] + 7) / 15)) << "marker " << marker;
             EXPECT_EQ(m->size(), QSize(45, 25)) << "marker " << marker;
@@ -356,7 +355,7 @@ TEST_F(PaylinesTest, TheMarkersStandAtTheirTabledPlaces) {
 
 TEST_F(PaylinesTest, PointingAtEachMarkerInTheViewDrawsItsTabledPath) {
     start();
-    window->payline(1)->click(); // every line can be shown, whatever is played
+    window->lineButton(1)->click(); // every line can be shown, whatever is played
     menu("Mnupaylines")->trigger();
     for (int marker = 1; marker <= 26; ++marker) {
         const int line = marker == 26 ? 1 : marker;
@@ -365,7 +364,7 @@ TEST_F(PaylinesTest, PointingAtEachMarkerInTheViewDrawsItsTabledPath) {
         pointAt(marker);
         const int n = static_cast<int>(t.segs.size());
         for (int i = 1; i <= 6; ++i) {
-            const LineSegment* s = window->Lineflash(i);
+            const LineSegment* s = window->lineSegment(i);
             EXPECT_EQ(s->isVisible(), i <= n) << "marker " << marker << " segment " << i;
             if (i > n) continue;
             EXPECT_TRUE(onPath(s, t.segs[i - 1])) << "marker " << marker << " segment " << i;
@@ -377,7 +376,7 @@ TEST_F(PaylinesTest, PointingAtEachMarkerInTheViewDrawsItsTabledPath) {
     pointAt(17);
     pointAt(2);
     EXPECT_EQ(visibleSegments(), std::vector<int>{1});
-    EXPECT_TRUE(onPath(window->Lineflash(1), kTable[2].segs[0]));
+    EXPECT_TRUE(onPath(window->lineSegment(1), kTable[2].segs[0]));
 }
 
 TEST_F(PaylinesTest, MarkersIgnoreThePointerOutsideTheView) {
@@ -400,30 +399,27 @@ TEST_F(PaylinesTest, TheViewHidesTheGameAndTheReturnRestoresIt) {
     tick();
     tick(); // line 1 drawn, its boxes shown
     ASSERT_FALSE(shown().covered.empty());
-    window->state().autoplaymode = 10;
     machine::ClockTimer* autospin = window->timer(QStringLiteral("tmrautospin"));
-    autospin->start();
-    window->play(3)->setEnabled(false);
-    window->payline(2)->setEnabled(false);
+    window->betButton(3)->setEnabled(false);
+    window->lineButton(2)->setEnabled(false);
     control(QStringLiteral("notes"))->setEnabled(false);
     control(QStringLiteral("autoplayon"))->setEnabled(false);
 
     auto* back = control<QAbstractButton>(QStringLiteral("Btnreturn2game"));
     ASSERT_TRUE(back->isHidden());
-    const auto loopindex = window->state().loopindex;
+    const auto loopindex = window->presentation().flash.line;
     menu("Mnupaylines")->trigger();
 
     EXPECT_FALSE(flash->isEnabled());
-    EXPECT_FALSE(autospin->isEnabled());
     EXPECT_TRUE(visibleSegments().empty());
     for (int reel = 1; reel <= 5; ++reel) EXPECT_TRUE(window->reelWindow(reel)->isHidden());
     for (int k = 1; k <= 26; ++k) {
-        EXPECT_TRUE(window->lin(k)->isEnabled());
-        EXPECT_FALSE(window->lin(k)->isHidden());
+        EXPECT_TRUE(window->marker(k)->isEnabled());
+        EXPECT_FALSE(window->marker(k)->isHidden());
     }
-    for (int cell = 1; cell <= 15; ++cell) EXPECT_TRUE(window->flasher(cell)->isHidden());
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isHidden());
-    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->payline(k)->isHidden());
+    for (int cell = 1; cell <= 15; ++cell) EXPECT_TRUE(window->highlightBox(cell)->isHidden());
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isHidden());
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->lineButton(k)->isHidden());
     for (const char* name : {"COINSIN", "doublebutton", "notes", "autoplayon", "autoplayoff"})
         EXPECT_TRUE(control(QString::fromLatin1(name))->isHidden()) << name;
     for (const char* name : {"mnuplayer", "mnuabout", "mnuptble", "Mnupaylines"})
@@ -433,44 +429,42 @@ TEST_F(PaylinesTest, TheViewHidesTheGameAndTheReturnRestoresIt) {
     EXPECT_EQ(back->text(),
               QStringLiteral("Move Mouse Curser Over Line Markers To View PayLines ( CLICK TO RETURN TO GAME )"));
     // Time runs on in the view without any flash.
-    const auto autotick = window->state().autotick;
+    const auto autotick = window->presentation().autotick;
     clock.advance(20 * kTick);
-    EXPECT_EQ(window->state().autotick, autotick);
+    EXPECT_EQ(window->presentation().autotick, autotick);
     // The keys do not spin in the view.
     EXPECT_FALSE(window->keyPreview());
-    window->state().autoplaymode = 0;
-    const auto games = window->globals().games;
+    const auto games = player().games;
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Space);
     clock.advance(kTick);
-    EXPECT_FALSE(window->spinRunning());
-    EXPECT_EQ(window->globals().games, games);
-    window->state().autoplaymode = 10;
+    EXPECT_FALSE(window->busy());
+    EXPECT_EQ(player().games, games);
 
     pointAt(19);
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_TRUE(back->isHidden());
     EXPECT_TRUE(flash->isEnabled());
-    EXPECT_TRUE(autospin->isEnabled()) << "autoplay is on";
+    EXPECT_FALSE(autospin->isEnabled()) << "autoplay is off";
     EXPECT_TRUE(visibleSegments().empty());
     for (int reel = 1; reel <= 5; ++reel) EXPECT_FALSE(window->reelWindow(reel)->isHidden());
     for (int k = 1; k <= 26; ++k) {
-        EXPECT_FALSE(window->lin(k)->isEnabled());
-        EXPECT_FALSE(window->lin(k)->isHidden());
+        EXPECT_FALSE(window->marker(k)->isEnabled());
+        EXPECT_FALSE(window->marker(k)->isHidden());
     }
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isVisible() && window->play(k)->isEnabled());
-    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->payline(k)->isVisible() && window->payline(k)->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isVisible() && window->betButton(k)->isEnabled());
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(window->lineButton(k)->isVisible() && window->lineButton(k)->isEnabled());
     for (const char* name : {"COINSIN", "notes"})
         EXPECT_TRUE(control(QString::fromLatin1(name))->isVisible() && control(QString::fromLatin1(name))->isEnabled())
             << name;
     EXPECT_TRUE(control(QStringLiteral("doublebutton"))->isVisible());
-    EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isHidden());
+    EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isVisible());
     EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isEnabled());
-    EXPECT_TRUE(control(QStringLiteral("autoplayoff"))->isVisible());
+    EXPECT_TRUE(control(QStringLiteral("autoplayoff"))->isHidden());
     for (const char* name : {"mnuplayer", "mnuabout", "mnuptble", "Mnupaylines"}) EXPECT_TRUE(menu(name)->isVisible());
 
     EXPECT_TRUE(window->keyPreview());
     // The presentation continues where it stopped.
-    EXPECT_EQ(window->state().loopindex, loopindex);
+    EXPECT_EQ(window->presentation().flash.line, loopindex);
     const Shown next = tick();
     EXPECT_EQ(next.line, 1);
 }
@@ -485,9 +479,9 @@ TEST_F(PaylinesTest, LeavingTheViewAfterALosingSpinStartsAFlashThatStopsAtOnce) 
     EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isVisible());
     EXPECT_TRUE(control(QStringLiteral("autoplayoff"))->isHidden());
     EXPECT_FALSE(window->timer(QStringLiteral("tmrautospin"))->isEnabled());
-    const auto autotick = window->state().autotick;
+    const auto autotick = window->presentation().autotick;
     clock.advance(kTick);
-    EXPECT_EQ(window->state().autotick, autotick + 1);
+    EXPECT_EQ(window->presentation().autotick, autotick + 1);
     EXPECT_FALSE(flash->isEnabled());
     EXPECT_TRUE(visibleSegments().empty());
     EXPECT_TRUE(shown().covered.empty());

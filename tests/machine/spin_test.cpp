@@ -30,38 +30,38 @@ protected:
 TEST_F(SpinTest, ALosingSpin) {
     start(record(1000));
     random.push({2, 6, 1, 1, 1, kStands});
-    window->play(1)->click();
+    window->betButton(1)->click();
     // While the reels scroll.
-    EXPECT_TRUE(window->spinRunning());
+    EXPECT_TRUE(window->busy());
     EXPECT_EQ(text("LABWIN"), QStringLiteral("Good Luck"));
     EXPECT_EQ(text("lblwin"), QStringLiteral(" "));
     EXPECT_EQ(text("lbllast"), QStringLiteral("25"));
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("975"));
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 9.75"));
-    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->play(k)->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->betButton(k)->isEnabled());
     EXPECT_FALSE(control(QStringLiteral("COINSIN"))->isEnabled());
     EXPECT_FALSE(control(QStringLiteral("notes"))->isEnabled());
     EXPECT_FALSE(control(QStringLiteral("autoplayon"))->isEnabled());
     runUntilSettled();
 
-    const ModZEL& g = window->globals();
+    const ModZEL& g = player();
     EXPECT_EQ(g.bank, 975);
     EXPECT_EQ(g.games, 1);
     EXPECT_EQ(g.wager, 25);
     EXPECT_EQ(g.total, 0);
-    EXPECT_EQ(window->state().spinwin, 0);
-    EXPECT_EQ(window->state().autotick, 30);
-    EXPECT_EQ(window->state().autodelay, 15);
-    EXPECT_EQ(window->state().rollstep, 0);
+    EXPECT_EQ(game().spinwin, 0);
+    EXPECT_EQ(window->presentation().autotick, 30);
+    EXPECT_EQ(window->presentation().autodelay, 15);
+    EXPECT_EQ(window->presentation().rollUp.step, 0);
     EXPECT_EQ(text("LABWIN"), QStringLiteral("No Win"));
     EXPECT_EQ(text("lblwin"), QString());
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 116, 116, 116, 116, 116}));
     EXPECT_FALSE(control(QStringLiteral("doublebutton"))->isEnabled());
     EXPECT_FALSE(window->timer(QStringLiteral("Timerwincounter"))->isEnabled());
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isEnabled());
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isEnabled());
     EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isEnabled());
-    for (int k = 1; k <= 26; ++k) EXPECT_FALSE(window->lin(k)->isEnabled());
-    EXPECT_EQ(window->globals().lineindex, 27);
+    for (int k = 1; k <= 26; ++k) EXPECT_FALSE(window->marker(k)->isEnabled());
+    EXPECT_EQ(window->presentation().flash.blink, 27);
     const int stops[] = {0, 2, 6, 1, 1, 1};
     for (int reel = 1; reel <= 5; ++reel) EXPECT_EQ(window->reelStrip(reel)->top(), -1875 * stops[reel]);
 }
@@ -70,14 +70,14 @@ TEST_F(SpinTest, AWinningSpinCountsUpAndOffersTheGamble) {
     start(record(1000));
     random.push({2, 5, 17, 1, 1, kStands});
     spin(2); // bet 2 on 25 lines: stake 50, line 19 pays 10 x 2
-    const ModZEL& g = window->globals();
-    EXPECT_EQ(window->state().spinwin, 20);
+    const ModZEL& g = player();
+    EXPECT_EQ(game().spinwin, 20);
     EXPECT_EQ(g.bank, 970) << "the win is credited when the reels stop";
     EXPECT_EQ(g.wager, 50);
     EXPECT_EQ(g.total, 20);
     EXPECT_EQ(g.games, 1);
-    EXPECT_EQ(window->state().winline[19], 19);
-    EXPECT_EQ(window->state().linecount[19], 3);
+    EXPECT_EQ(game().winline[19], 19);
+    EXPECT_EQ(game().linecount[19], 3);
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 116, 116, 116, 116, 116, 103}));
     EXPECT_TRUE(control(QStringLiteral("doublebutton"))->isEnabled());
     EXPECT_TRUE(window->timer(QStringLiteral("tmrlineflash"))->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(SpinTest, AWinningSpinCountsUpAndOffersTheGamble) {
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("950"));
     QStringList shown;
     while (counter->isEnabled() && shown.size() < 10) {
-        clock.advance(machine::timings::kTimerwincounter);
+        clock.advance(machine::timings::kWinCounterTick);
         shown << text("LABWIN");
     }
     EXPECT_EQ(shown, (QStringList{"1", "6", "11", "16", "20"}));
@@ -102,12 +102,12 @@ TEST_F(SpinTest, TwoScattersSoundTheirLandingsAndStartTheScatterAnimation) {
     start(record(1000));
     random.push({1, 3, 1, 5, 1, kStands});
     spin(1);
-    EXPECT_EQ(window->state().tables.scattercount, 2);
-    EXPECT_EQ(window->state().tables.scattercell[1], 1);
-    EXPECT_EQ(window->state().tables.scattercell[4], 10);
-    EXPECT_EQ(window->state().spinwin, 25) << "two scatters pay the stake once";
-    EXPECT_EQ(window->globals().bank, 1000);
-    EXPECT_EQ(window->globals().total, 25);
+    EXPECT_EQ(game().tables.scattercount, 2);
+    EXPECT_EQ(game().tables.scattercell[1], 1);
+    EXPECT_EQ(game().tables.scattercell[4], 10);
+    EXPECT_EQ(game().spinwin, 25) << "two scatters pay the stake once";
+    EXPECT_EQ(player().bank, 1000);
+    EXPECT_EQ(player().total, 25);
     // Reel 1 stops then lands its scatter; reel 4 lands its scatter because a
     // second one is in the spin; 25 coins take the 22..30 sound.
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 116, 119, 116, 116, 116, 122, 116, 104}));
@@ -119,47 +119,48 @@ TEST_F(SpinTest, ALoneScatterOnReelFiveSoundsNoLanding) {
     start(record(1000));
     random.push({2, 6, 1, 1, 7, kStands}); // reel 5 stop 7: J MO MR, scatter at the bottom
     spin(1);
-    ASSERT_EQ(window->state().tables.scattercount, 1);
-    ASSERT_EQ(window->state().tables.scattercell[5], 15);
+    ASSERT_EQ(game().tables.scattercount, 1);
+    ASSERT_EQ(game().tables.scattercell[5], 15);
     for (int id : sound.ids()) EXPECT_NE(id, 123);
 }
 
 TEST_F(SpinTest, WithSoundOffNothingPlays) {
-    start(record(1000, 0));
-    random.push({1, 3, 1, 5, 1, kStands});
+    start(record(25, 0));
+    random.push({1, 3, 1, 5, 1, kStands}); // two scatters win the stake back
     spin(1);
-    window->globals().bank = 1; // not enough for the next spin
-    window->play(1)->click();
+    window->betButton(2)->click(); // 50 is more than the credit
     EXPECT_TRUE(control(QStringLiteral("pannomoney"))->isVisible());
     EXPECT_TRUE(sound.empty());
 }
 
-TEST_F(SpinTest, NotEnoughCreditMovesNoMoney) {
-    ModZEL g = record(499);
-    start(g);
-    window->state().autoplaymode = 10;
+TEST_F(SpinTest, NotEnoughCreditMovesNoMoneyAndAutoOnWaitsForTheCredit) {
+    start(record(480));
     sound.clear();
-    window->play(6)->click(); // 20 a line on 25 lines: 500
-    EXPECT_FALSE(window->spinRunning());
+    window->betButton(6)->click(); // 20 a line on 25 lines: 500
+    EXPECT_FALSE(window->busy());
     EXPECT_EQ(random.drawsTaken(), 0);
     EXPECT_TRUE(control(QStringLiteral("pannomoney"))->isVisible());
     EXPECT_EQ(sound.ids(), (std::vector<int>{124, 125}));
-    EXPECT_EQ(window->globals().bank, 499);
-    EXPECT_EQ(window->globals().games, 0);
-    EXPECT_EQ(window->globals().wager, 0);
-    EXPECT_EQ(window->state().betperline, 20);
-    EXPECT_EQ(window->state().autoplaymode, 0);
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->play(k)->isEnabled());
+    EXPECT_EQ(player().bank, 480);
+    EXPECT_EQ(player().games, 0);
+    EXPECT_EQ(player().wager, 0);
+    EXPECT_EQ(game().betperline, 20);
+    EXPECT_FALSE(engine().autoplay());
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(window->betButton(k)->isEnabled());
     EXPECT_TRUE(control(QStringLiteral("COINSIN"))->isEnabled());
     EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isVisible());
-    EXPECT_FALSE(control(QStringLiteral("autoplayon"))->isEnabled()) << "re-enabled by the next spin";
+    EXPECT_FALSE(control(QStringLiteral("autoplayon"))->isEnabled()) << "autoplay could not spin";
 
-    // Exactly the stake is enough; the panel goes.
-    window->globals().bank = 500;
-    random.push({2, 6, 1, 1, 1, kStands});
-    window->play(6)->click();
+    // A coin brings the credit to exactly the stake: Auto On comes back at once.
+    click(QStringLiteral("COINSIN"));
+    EXPECT_EQ(player().bank, 500);
+    EXPECT_TRUE(control(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_FALSE(control(QStringLiteral("pannomoney"))->isVisible());
-    EXPECT_EQ(window->globals().bank, 0);
+    // Exactly the stake is enough.
+    random.push({2, 6, 1, 1, 1, kStands});
+    window->betButton(6)->click();
+    EXPECT_FALSE(control(QStringLiteral("pannomoney"))->isVisible());
+    EXPECT_EQ(player().bank, 0);
     runUntilSettled();
 }
 
@@ -167,15 +168,15 @@ TEST_F(SpinTest, AHeldReelKeepsItsStopDoesNotMoveAndMakesNoStopSound) {
     start(record(1000));
     random.push({2, 2, 1, 1, 1, kStands}); // wild on top of reel 2
     spin(1);
-    ASSERT_EQ(window->state().holdreel[2], 1);
+    ASSERT_EQ(game().holdreel[2], 1);
     ASSERT_EQ(window->reelStrip(2)->top(), -3750);
 
     sound.clear();
     random.push({2, 1, 1, 1, kStands}); // reels 1, 3, 4, 5: reel 2 is not drawn
-    window->play(1)->click();
-    EXPECT_EQ(window->state().heldreel[2], 1);
+    window->betButton(1)->click();
+    EXPECT_EQ(game().heldreel[2], 1);
     std::set<int> reel2Tops;
-    while (window->spinRunning()) {
+    while (window->busy()) {
         reel2Tops.insert(window->reelStrip(2)->top());
         clock.advance(1);
     }
@@ -184,8 +185,8 @@ TEST_F(SpinTest, AHeldReelKeepsItsStopDoesNotMoveAndMakesNoStopSound) {
     int stopSounds = 0;
     for (int id : sound.ids()) stopSounds += id == 116;
     EXPECT_EQ(stopSounds, 4);
-    EXPECT_EQ(window->state().holdreel[2], 0) << "held for exactly one spin";
-    EXPECT_EQ(window->state().heldreel[2], 0);
+    EXPECT_EQ(game().holdreel[2], 0) << "held for exactly one spin";
+    EXPECT_EQ(game().heldreel[2], 0);
 
     random.push({2, 6, 1, 1, 1, kStands}); // the spin after draws reel 2 again
     spin(1);
@@ -204,8 +205,8 @@ protected:
         random.push(kStands);
         const int sleep = machine::timings::scrollSpeedFor(speed).sleepMs;
         std::vector<std::array<int, 6>> out;
-        window->play(1)->click();
-        while (window->spinRunning() && out.size() < 1000) {
+        window->betButton(1)->click();
+        while (window->busy() && out.size() < 1000) {
             std::array<int, 6> p{};
             for (int r = 1; r <= 5; ++r) p[r] = window->reelStrip(r)->top();
             out.push_back(p);
@@ -273,14 +274,14 @@ TEST_F(SpinTest, InputDuringTheScrollWaitsAndTheWindowKeepsPainting) {
     QObject::connect(&outside, &QPushButton::clicked, [&] { ++outsideClicks; });
 
     random.push({2, 6, 1, 1, 1, kStands});
-    window->play(1)->click();
+    window->betButton(1)->click();
     clock.advance(300);
     QTest::mouseClick(&outside, Qt::LeftButton);
-    QTest::mouseClick(window->play(3), Qt::LeftButton);
+    QTest::mouseClick(window->betButton(3), Qt::LeftButton);
     EXPECT_EQ(outsideClicks, 0);
 
     // The click returned with the reels moving, and they draw where they are.
-    ASSERT_TRUE(window->spinRunning());
+    ASSERT_TRUE(window->busy());
     const int topBefore = window->reelStrip(5)->top();
     const QImage before = window->reelWindow(5)->grab().toImage();
     clock.advance(11);
@@ -290,8 +291,8 @@ TEST_F(SpinTest, InputDuringTheScrollWaitsAndTheWindowKeepsPainting) {
 
     runUntilSettled();
     EXPECT_EQ(outsideClicks, 1) << "held, then delivered";
-    EXPECT_EQ(window->globals().games, 1) << "the held click reached a locked play button";
-    EXPECT_FALSE(window->spinRunning());
+    EXPECT_EQ(player().games, 1) << "the held click reached a locked play button";
+    EXPECT_FALSE(window->busy());
 }
 
 TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
@@ -301,39 +302,40 @@ TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
     randomSource = &rng;
     start(g);
 
-    const std::int32_t startBank = window->globals().bank;
+    const std::int32_t startBank = player().bank;
     long long stakes = 0, wins = 0;
     int spins = 0, discarded = 0;
     std::set<const void*> frames;
     const int buttons[] = {1, 2, 3, 4, 5, 6};
-    QObject::connect(window.get(), &machine::zel::spinSettled, [&] {
-        wins += window->state().spinwin;
-        discarded += window->lastDraw().discarded;
+    QObject::connect(window.get(), &machine::MachineWindow::spinSettled, [&] {
+        wins += game().spinwin;
+        discarded += engine().lastSpin().discarded;
         // Free games are not paid spins: they play themselves, and their
         // series is collected at its end.
-        if (window->globals().games != spins) {
+        if (player().games != spins) {
             ++spins;
-            stakes += window->state().betperline * window->state().linesplayed;
-            frames.insert(window->spinEntryFrame());
+            stakes += game().betperline * game().linesplayed;
+            // Where on the stack a spin settles: the same for every spin.
+            frames.insert(__builtin_frame_address(0));
         }
-        if (window->state().freespinmode == -1) return;
+        if (game().inFreeGames()) return;
         auto* takewin = window->findChild<QAbstractButton*>(QStringLiteral("takewin"));
         if (takewin->isVisible()) takewin->click();
         // The next spin starts from the clock, as a timer-driven press would.
-        if (spins < 500) clock.schedule(0, [&] { window->play(buttons[spins % 6])->click(); });
+        if (spins < 500) clock.schedule(0, [&] { window->betButton(buttons[spins % 6])->click(); });
     });
-    clock.schedule(0, [&] { window->play(1)->click(); });
+    clock.schedule(0, [&] { window->betButton(1)->click(); });
     for (int guard = 0; guard < 100000 && spins < 500; ++guard) clock.advance(1000);
-    for (int guard = 0; guard < 1000 && window->state().freespinmode == -1; ++guard) clock.advance(1000);
+    for (int guard = 0; guard < 1000 && game().inFreeGames(); ++guard) clock.advance(1000);
     runUntilSettled();
 
     EXPECT_EQ(spins, 500);
-    EXPECT_EQ(frames.size(), 1u) << "every spin starts at the same stack depth";
+    EXPECT_EQ(frames.size(), 1u) << "every spin settles at the same stack depth";
     EXPECT_GT(discarded, 0) << "the payout level threw results away";
-    EXPECT_EQ(window->globals().games, 500);
-    EXPECT_EQ(window->globals().wager, stakes);
-    EXPECT_EQ(window->globals().total, wins);
-    EXPECT_EQ(window->globals().bank, startBank - stakes + wins);
+    EXPECT_EQ(player().games, 500);
+    EXPECT_EQ(player().wager, stakes);
+    EXPECT_EQ(player().total, wins);
+    EXPECT_EQ(player().bank, startBank - stakes + wins);
 }
 
 } // namespace

@@ -10,27 +10,25 @@
 namespace slots::test {
 namespace {
 
-using machine::zel;
-
 class WindowTest : public MachineTest {};
 
 TEST_F(WindowTest, FirstRunOnAnEmptyStoreStartsWithTheDefaults) {
     startWithRecords();
     ASSERT_TRUE(started);
-    const ModZEL& g = window->globals();
+    const ModZEL& g = player();
     EXPECT_EQ(records.loads, (std::vector<int>{1}));
     EXPECT_EQ(g.playerslot, "1");
     EXPECT_EQ(g.machinepay, 5);
     EXPECT_EQ(g.reelspeed, 1);
     EXPECT_EQ(g.bank, 0);
     EXPECT_EQ(g.soundonoff, 0);
-    EXPECT_EQ(window->state().linesplayed, 25);
-    EXPECT_EQ(window->state().betperline, 1);
+    EXPECT_EQ(game().linesplayed, 25);
+    EXPECT_EQ(game().betperline, 1);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Current Player       "));
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 0"));
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("0"));
     EXPECT_TRUE(sound.empty()) << "start-up with sound off is silent";
-    EXPECT_EQ(g.screendpi, 96);
+    EXPECT_EQ(window->presentation().screenDpi, 96);
 }
 
 TEST_F(WindowTest, AStoredRecordIsShownAndRepairedAndSoundOnGreets) {
@@ -41,11 +39,11 @@ TEST_F(WindowTest, AStoredRecordIsShownAndRepairedAndSoundOnGreets) {
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 1234.56"));
     EXPECT_EQ(text("PANELBANK"), QStringLiteral("123456"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Current Player       Zoë"));
-    EXPECT_EQ(window->globals().machinepay, 5);
-    EXPECT_EQ(window->globals().reelspeed, 1);
+    EXPECT_EQ(player().machinepay, 5);
+    EXPECT_EQ(player().reelspeed, 1);
     EXPECT_EQ(sound.plays(), (std::vector<RecordingSoundPlayer::Play>{{101, false}}));
-    EXPECT_EQ(window->globals().lineindex, 26);
-    EXPECT_TRUE(window->play(1)->hasFocus() || !window->isActiveWindow());
+    EXPECT_EQ(window->presentation().flash.blink, 26);
+    EXPECT_TRUE(window->betButton(1)->hasFocus() || !window->isActiveWindow());
 }
 
 TEST_F(WindowTest, AScreenNotAt96DpiShowsTheMessageAndEndsWithoutTouchingTheRecord) {
@@ -68,7 +66,7 @@ TEST_F(WindowTest, AScreenNotAt96DpiShowsTheMessageAndEndsWithoutTouchingTheReco
     EXPECT_TRUE(records.loads.empty());
     EXPECT_TRUE(records.saved.empty());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->globals().screendpi, 120);
+    EXPECT_EQ(window->presentation().screenDpi, 120);
 }
 
 TEST_F(WindowTest, ClientAreaReelsAndHighlightBoxesAreWhereTheLayoutPutsThem) {
@@ -87,7 +85,7 @@ TEST_F(WindowTest, ClientAreaReelsAndHighlightBoxesAreWhereTheLayoutPutsThem) {
     const int cellsByReelAndRow[6][3] = {{}, {1, 2, 3}, {6, 5, 4}, {7, 8, 9}, {12, 11, 10}, {13, 14, 15}};
     for (int reel = 1; reel <= 5; ++reel) {
         for (int row = 0; row < 3; ++row) {
-            QLabel* f = window->flasher(cellsByReelAndRow[reel][row]);
+            QLabel* f = window->highlightBox(cellsByReelAndRow[reel][row]);
             EXPECT_EQ(f->parentWidget(), window->reelWindow(reel));
             EXPECT_EQ(f->geometry(), QRect(0, row * 125, 125, 125));
             EXPECT_FALSE(f->isVisible());
@@ -126,7 +124,7 @@ TEST_F(WindowTest, ControlsStartInTheirLaidOutStates) {
     EXPECT_EQ(text("LABWIN"), QStringLiteral(" "));
     EXPECT_EQ(text("Lblpasthistory"), QStringLiteral("past history"));
     EXPECT_FALSE(control(QStringLiteral("historypic_3"))->isEnabled());
-    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->Lineflash(k)->isVisible());
+    for (int k = 1; k <= 6; ++k) EXPECT_FALSE(window->lineSegment(k)->isVisible());
     // Panels and takewin lie in front of what they cover.
     QWidget* surface = window->surface();
     const auto order = surface->children();
@@ -140,17 +138,17 @@ TEST_F(WindowTest, MarkersGetTheirPicturesAndAreDisabledByStartUp) {
     start(record(1000));
     for (int k = 1; k <= 26; ++k) {
         SCOPED_TRACE(k);
-        auto* m = window->lin(k);
+        auto* m = window->marker(k);
         EXPECT_EQ(m->objectName(), QStringLiteral("lin_%1").arg(k));
         EXPECT_FALSE(m->isEnabled());
         EXPECT_TRUE(m->isVisible());
-        const QPixmap expected = window->linepics().picture(k == 26 ? 1 : k);
+        const QPixmap expected = window->markerPictures().picture(k == 26 ? 1 : k);
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(m->pixmap().cacheKey(), expected.cacheKey());
         EXPECT_EQ(m->size(), QSize(45, 25)) << "the picture shrinks the marker";
     }
-    EXPECT_EQ(window->lin(4)->pos(), QPoint(9, 48));
-    EXPECT_EQ(window->lin(24)->pos(), QPoint(743, 432));
+    EXPECT_EQ(window->marker(4)->pos(), QPoint(9, 48));
+    EXPECT_EQ(window->marker(24)->pos(), QPoint(743, 432));
 }
 
 TEST_F(WindowTest, TimersPictureListsAndMenuAreThere) {
@@ -165,14 +163,14 @@ TEST_F(WindowTest, TimersPictureListsAndMenuAreThere) {
         EXPECT_EQ(t->interval(), interval);
         EXPECT_FALSE(t->isEnabled());
     }
-    EXPECT_EQ(window->linepics().count(), 50);
-    EXPECT_EQ(window->ImageList1().count(), 12);
-    EXPECT_EQ(window->ImageList2().count(), 24);
-    EXPECT_EQ(window->imagelistcards().count(), 9);
-    EXPECT_EQ(window->ImageList1().picture(12).size(), QSize(125, 125));
-    EXPECT_EQ(window->imagelistcards().picture(9).size(), QSize(50, 50));
-    EXPECT_TRUE(window->linepics().picture(0).isNull());
-    EXPECT_TRUE(window->linepics().picture(51).isNull());
+    EXPECT_EQ(window->markerPictures().count(), 50);
+    EXPECT_EQ(window->scatterFrames().count(), 12);
+    EXPECT_EQ(window->wildFrames().count(), 24);
+    EXPECT_EQ(window->cardPictures().count(), 9);
+    EXPECT_EQ(window->scatterFrames().picture(12).size(), QSize(125, 125));
+    EXPECT_EQ(window->cardPictures().picture(9).size(), QSize(50, 50));
+    EXPECT_TRUE(window->markerPictures().picture(0).isNull());
+    EXPECT_TRUE(window->markerPictures().picture(51).isNull());
 
     QStringList captions, names;
     for (QAction* a : window->menuBar()->actions()) {
@@ -187,19 +185,19 @@ TEST_F(WindowTest, TimersPictureListsAndMenuAreThere) {
 } // namespace
 } // namespace slots::test
 
+#include "machinelink.h"
 #include "windows/secondwindows.h"
-#include "zellink.h"
 
 namespace slots::test {
 namespace {
 
 TEST_F(WindowTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
     start(record(1000));
-    machine::ZelLink link(*window);
+    machine::MachineWindowLink link(*window);
     windows::SecondWindows others(link, windows::WindowServices{
                                             [](const windows::MessageRequest&) { return QMessageBox::Ok; }, {}, {}});
-    window->setMenuHandlers({[&] { others.mnuabout_Click(); }, [&] { others.mnuptble_Click(); },
-                             [&] { others.mnuplayer_Click(); }});
+    window->setMenuHandlers({[&] { others.openAbout(); }, [&] { others.openPayTable(); },
+                             [&] { others.openOptions(); }});
     sound.clear();
     window->findChild<QAction*>(QStringLiteral("mnuptble"))->trigger();
     ASSERT_NE(others.payTable(), nullptr);
@@ -208,7 +206,8 @@ TEST_F(WindowTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
     others.payTable()->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->isEnabled());
-    // No window of its own yet: the entry does nothing.
+    EXPECT_EQ(engine().phase(), Phase::Idle);
+    // The payline view is the machine's own: it opens no second window.
     window->findChild<QAction*>(QStringLiteral("Mnupaylines"))->trigger();
     EXPECT_TRUE(window->isEnabled());
     EXPECT_FALSE(others.anyOpen());

@@ -10,24 +10,27 @@
 
 #include <memory>
 
-#include "windows/frmzeloptions.h"
+#include "windows/optionswindow.h"
 #include "windowsfixture.h"
 
 namespace slots::test {
 namespace {
 
-using windows::frmzeloptions;
+using windows::OptionsWindow;
 
 QString blanks(int n) { return QString(n, u' '); }
 
 class OptionsTest : public WindowsTest {
 protected:
-    frmzeloptions& open()
+    // Opens the window as its menu entry does: the engine first.
+    OptionsWindow& open(windows::WindowServices with)
     {
-        window = std::make_unique<frmzeloptions>(machine, services());
-        window->Form_Load();
+        EXPECT_TRUE(machine.openWindow(SecondWindow::Options));
+        window = std::make_unique<OptionsWindow>(machine, std::move(with));
+        window->open();
         return *window;
     }
+    OptionsWindow& open() { return open(services()); }
     QString text(const char* name) const
     {
         auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
@@ -47,9 +50,9 @@ protected:
     {
         for (const char32_t c : name.toUcs4()) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
-            QApplication::sendEvent(window->player1(), &press);
+            QApplication::sendEvent(window->nameBox(), &press);
         }
-        QTest::keyClick(window->player1(), Qt::Key_Return);
+        QTest::keyClick(window->nameBox(), Qt::Key_Return);
     }
     // Which option of a group is marked, by object name; empty when none.
     QString markedOf(std::initializer_list<const char*> names) const
@@ -67,7 +70,7 @@ protected:
 
     void playedAs(const char* name)
     {
-        ModZEL& g = machine.g;
+        ModZEL g;
         g.currentplayer = name;
         g.bank = 500;
         g.games = 10;
@@ -79,16 +82,17 @@ protected:
         g.reelspeed = 4;
         g.machinepay = 2;
         g.soundonoff = -1;
+        machine.playAs(g);
     }
 
-    std::unique_ptr<frmzeloptions> window;
+    std::unique_ptr<OptionsWindow> window;
 };
 
 TEST_F(OptionsTest, FirstRunShowsSixVacantSlotsAndTheOpeningPrefixes)
 {
     open();
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(window->machine(i)->text(), QStringLiteral("Vacant")) << i;
-    EXPECT_TRUE(window->machine(1)->isChecked());
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(window->slotOption(i)->text(), QStringLiteral("Vacant")) << i;
+    EXPECT_TRUE(window->slotOption(1)->isChecked());
     EXPECT_TRUE(window->isVisible());
 
     EXPECT_EQ(text("lblgames"), "Games Played" + blanks(6));
@@ -132,16 +136,19 @@ TEST_F(OptionsTest, ReturnPercentageIsRoundedDownAndKeptWhenNothingWasWagered)
         {3, 0, 40, ""},  // cannot be computed: the label keeps its (empty) text
     };
     for (const Case& c : cases) {
-        machine.g.games = c.games;
-        machine.g.wager = c.wager;
-        machine.g.total = c.total;
-        machine.g.currentplayer = "Ann";
+        ModZEL g;
+        g.games = c.games;
+        g.wager = c.wager;
+        g.total = c.total;
+        g.currentplayer = "Ann";
+        machine.playAs(g);
         open();
         EXPECT_EQ(text("lblreturned"), c.expected) << c.wager;
         EXPECT_EQ(text("lblgames"), "Games Played" + blanks(12) + QString::number(c.games));
         EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(11) + QString::number(c.wager));
         EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(19) + QString::number(c.total));
         EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(4) + "ANN");
+        window->close();
         window.reset();
     }
 }
@@ -162,17 +169,19 @@ TEST_F(OptionsTest, NameEntryTakesTwelveCharactersAndRefusesMore)
         {combining + QStringLiteral("x"), QStringLiteral("Name Too Long")},
     };
     for (const Case& c : cases) {
-        machine.g.currentplayer = "Old";
+        ModZEL old;
+        old.currentplayer = "Old";
+        machine.playAs(old);
         open();
         messages.shown.clear();
         typeName(c.typed);
-        EXPECT_TRUE(window->player1()->text().isEmpty());
+        EXPECT_TRUE(window->nameBox()->text().isEmpty());
         if (c.message.isEmpty()) {
             EXPECT_TRUE(messages.shown.empty());
-            EXPECT_EQ(QString::fromStdString(machine.g.currentplayer), c.typed);
+            EXPECT_EQ(QString::fromStdString(machine.g().currentplayer), c.typed);
             EXPECT_EQ(stored(1, "currentplayer"), c.typed);
             EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(2) + c.typed.toUpper());
-            EXPECT_EQ(window->machine(1)->text(), c.typed.toUpper());
+            EXPECT_EQ(window->slotOption(1)->text(), c.typed.toUpper());
             EXPECT_EQ(machine.caption, "Current Player" + blanks(7) + c.typed.toUpper());
         } else {
             ASSERT_EQ(messages.shown.size(), 1u) << c.typed.toStdString();
@@ -180,10 +189,11 @@ TEST_F(OptionsTest, NameEntryTakesTwelveCharactersAndRefusesMore)
             EXPECT_EQ(messages.shown[0].title, "Slots_zel");
             EXPECT_EQ(messages.shown[0].icon, QMessageBox::Information);
             EXPECT_EQ(messages.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            EXPECT_EQ(machine.g.currentplayer, "Old");
+            EXPECT_EQ(machine.g().currentplayer, "Old");
             EXPECT_EQ(stored(1, "currentplayer"), "Old");
             EXPECT_EQ(text("lblcurrentplayer"), "Current Player" + blanks(2) + "OLD");
         }
+        window->close();
         window.reset();
     }
 }
@@ -192,12 +202,12 @@ TEST_F(OptionsTest, MixedCaseNameIsStoredAsTypedAndShownInCapitals)
 {
     open();
     typeName(QStringLiteral("McLeod"));
-    EXPECT_EQ(machine.g.currentplayer, "McLeod");
+    EXPECT_EQ(machine.g().currentplayer, "McLeod");
     EXPECT_EQ(stored(1, "currentplayer"), "McLeod");
-    EXPECT_EQ(window->machine(1)->text(), "MCLEOD");
+    EXPECT_EQ(window->slotOption(1)->text(), "MCLEOD");
     // Keys other than Enter go into the box as typed.
-    QTest::keyClicks(window->player1(), QStringLiteral("ab c"));
-    EXPECT_EQ(window->player1()->text(), "ab c");
+    QTest::keyClicks(window->nameBox(), QStringLiteral("ab c"));
+    EXPECT_EQ(window->nameBox()->text(), "ab c");
 }
 
 TEST_F(OptionsTest, NameWithTheStoreFormatsOwnCharactersComesBackExactly)
@@ -212,12 +222,12 @@ TEST_F(OptionsTest, NameWithTheStoreFormatsOwnCharactersComesBackExactly)
     };
     int slot = 1;
     for (const QString& name : names) {
-        ASSERT_LE(frmzeloptions::visibleLength(name), 12) << name.toStdString();
+        ASSERT_LE(OptionsWindow::visibleLength(name), 12) << name.toStdString();
         slot = slot % 6 + 1;
-        machine.g.playerslot = std::to_string(slot);
+        machine.playAs(ModZEL{}, slot);
         open();
         typeName(name);
-        ASSERT_EQ(QString::fromStdString(machine.g.currentplayer), name);
+        ASSERT_EQ(QString::fromStdString(machine.g().currentplayer), name);
         window->close();
         window.reset();
 
@@ -226,8 +236,9 @@ TEST_F(OptionsTest, NameWithTheStoreFormatsOwnCharactersComesBackExactly)
         EXPECT_EQ(QString::fromStdString(fresh.currentplayer), name);
         // Reopened, the slot shows it in capitals and the other slots are untouched.
         open();
-        EXPECT_EQ(window->machine(slot)->text(), name.toUpper());
-        EXPECT_EQ(QString::fromStdString(machine.g.currentplayer), name);
+        EXPECT_EQ(window->slotOption(slot)->text(), name.toUpper());
+        EXPECT_EQ(QString::fromStdString(machine.g().currentplayer), name);
+        window->close();
         window.reset();
     }
     // Each in its own slot, 2 to 5, none disturbed by the later ones.
@@ -238,11 +249,11 @@ TEST_F(OptionsTest, ChoosingAVacantSlotAfterPlayGivesAFreshPlayerAndKeepsTheSoun
 {
     playedAs("Ann");
     open();
-    EXPECT_EQ(window->machine(1)->text(), "ANN");
+    EXPECT_EQ(window->slotOption(1)->text(), "ANN");
     EXPECT_EQ(markedSound(), "sounds_1");
 
-    window->machine(3)->click();
-    const ModZEL& g = machine.g;
+    window->slotOption(3)->click();
+    const ModZEL& g = machine.g();
     EXPECT_EQ(g.playerslot, "3");
     EXPECT_EQ(g.bank, 0);
     EXPECT_EQ(g.games, 0);
@@ -258,7 +269,7 @@ TEST_F(OptionsTest, ChoosingAVacantSlotAfterPlayGivesAFreshPlayerAndKeepsTheSoun
 
     EXPECT_EQ(machine.creditText, QStringLiteral("$ 0"));
     EXPECT_EQ(machine.caption, "Current Player" + blanks(7));
-    EXPECT_EQ(window->machine(3)->text(), "Vacant");
+    EXPECT_EQ(window->slotOption(3)->text(), "Vacant");
     EXPECT_EQ(text("lblgames"), "Games Played" + blanks(10));
     EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(9));
     EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(10));
@@ -273,7 +284,7 @@ TEST_F(OptionsTest, ChoosingAVacantSlotAfterPlayGivesAFreshPlayerAndKeepsTheSoun
     EXPECT_EQ(markedSound(), "sounds_1");
 
     // Back to slot 1: the record saved at opening comes back whole.
-    window->machine(1)->click();
+    window->slotOption(1)->click();
     EXPECT_EQ(g.bank, 500);
     EXPECT_EQ(g.reelspeed, 4);
     EXPECT_EQ(g.machinepay, 2);
@@ -301,11 +312,11 @@ TEST_F(OptionsTest, DamagedRecordSetsSpeedOneEvenWhenTheSpeedItselfWasRead)
     ASSERT_TRUE(writesetting("zelslots", "player2", "bank", "lots"));
     ASSERT_TRUE(writesetting("zelslots", "player2", "currentplayer", "Bo"));
     open();
-    EXPECT_EQ(window->machine(2)->text(), "BO");
-    window->machine(2)->click();
-    EXPECT_EQ(machine.g.reelspeed, 1);
-    EXPECT_EQ(machine.g.bank, 0);
-    EXPECT_EQ(machine.g.currentplayer, "Bo");
+    EXPECT_EQ(window->slotOption(2)->text(), "BO");
+    window->slotOption(2)->click();
+    EXPECT_EQ(machine.g().reelspeed, 1);
+    EXPECT_EQ(machine.g().bank, 0);
+    EXPECT_EQ(machine.g().currentplayer, "Bo");
 }
 
 TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
@@ -313,10 +324,9 @@ TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
         playedAs("Ann");
         machine.creditText = QStringLiteral("$ 5");
-        machine.enabled = false;
         open();
         messages.answers = {answer};
-        QPointer<frmzeloptions> alive = window.get();
+        QPointer<OptionsWindow> alive = window.get();
         button("Btndeletedetails")->click();
 
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -328,9 +338,9 @@ TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
         EXPECT_EQ(asked.defaultButton, QMessageBox::No);
         // Either way the window closes and gives the machine back.
         EXPECT_FALSE(window->isVisible());
-        EXPECT_TRUE(machine.enabled);
+        EXPECT_TRUE(machine.enabled());
 
-        const ModZEL& g = machine.g;
+        const ModZEL& g = machine.g();
         if (answer == QMessageBox::No) {
             EXPECT_EQ(g.bank, 500);
             EXPECT_EQ(g.games, 10);
@@ -364,7 +374,7 @@ TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
             // The name stays on its slot for the next opening.
             window.reset();
             open();
-            EXPECT_EQ(window->machine(1)->text(), "ANN");
+            EXPECT_EQ(window->slotOption(1)->text(), "ANN");
         }
         window.reset();
         messages.shown.clear();
@@ -374,24 +384,26 @@ TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
 TEST_F(OptionsTest, EverySettingTakesEffectAtOnce)
 {
     open();
-    ModZEL& g = machine.g;
+    const ModZEL& g = machine.g();
     struct Case {
         const char* option;
         std::int16_t ModZEL::*global;
+        const char* key;
         std::int16_t value;
     };
     const Case cases[] = {
-        {"Amtpayout_1", &ModZEL::machinepay, 3}, {"Amtpayout_2", &ModZEL::machinepay, 2},
-        {"Amtpayout_0", &ModZEL::machinepay, 5}, {"setspeed_1", &ModZEL::reelspeed, 2},
-        {"setspeed_2", &ModZEL::reelspeed, 4},   {"setspeed_3", &ModZEL::reelspeed, 8},
-        {"setspeed_4", &ModZEL::reelspeed, 10},  {"setspeed_0", &ModZEL::reelspeed, 1},
-        {"sounds_1", &ModZEL::soundonoff, -1},   {"sounds_2", &ModZEL::soundonoff, 0},
-        {"wincounter_1", &ModZEL::winroll, 1},   {"wincounter_2", &ModZEL::winroll, 0},
+        {"Amtpayout_1", &ModZEL::machinepay, "machinepay", 3}, {"Amtpayout_2", &ModZEL::machinepay, "machinepay", 2},
+        {"Amtpayout_0", &ModZEL::machinepay, "machinepay", 5}, {"setspeed_1", &ModZEL::reelspeed, "reelspeed", 2},
+        {"setspeed_2", &ModZEL::reelspeed, "reelspeed", 4},    {"setspeed_3", &ModZEL::reelspeed, "reelspeed", 8},
+        {"setspeed_4", &ModZEL::reelspeed, "reelspeed", 10},   {"setspeed_0", &ModZEL::reelspeed, "reelspeed", 1},
+        {"sounds_1", &ModZEL::soundonoff, "soundonoff", -1},   {"sounds_2", &ModZEL::soundonoff, "soundonoff", 0},
+        {"wincounter_1", &ModZEL::winroll, "winroll", 1},      {"wincounter_2", &ModZEL::winroll, "winroll", 0},
     };
     for (const Case& c : cases) {
         QTest::mouseClick(option(c.option), Qt::LeftButton, {}, QPoint(6, option(c.option)->height() / 2));
         EXPECT_TRUE(option(c.option)->isChecked()) << c.option;
         EXPECT_EQ(g.*c.global, c.value) << c.option;
+        EXPECT_EQ(stored(1, c.key), QString::number(c.value)) << c.option << ": saved at once";
     }
     option("setspeed_3")->click();
     EXPECT_EQ(text("speedlab"), "Current Speed =" + blanks(3) + "4");
@@ -412,25 +424,32 @@ TEST_F(OptionsTest, ClosingGivesTheMachineBackAndRunsItsStepsOnce)
     };
     const Case cases[] = {{"ok", -1, {124, 124}}, {"ok", 0, {}}, {"closebox", -1, {124}}, {"closebox", 0, {}}};
     for (const Case& c : cases) {
-        machine = RecordingMachine{};
-        machine.g.playerslot = "2";
-        machine.g.machinepay = 5;
-        machine.g.reelspeed = 1;
-        machine.g.soundonoff = c.sound;
-        machine.enabled = false;
+        // Slot 2 stored with speed 0, chosen in the window: the close repairs
+        // the speed to 1 and saves it.
+        ModZEL one;
+        one.soundonoff = c.sound;
+        machine.playAs(one);
+        ModZEL two;
+        two.playerslot = "2";
+        two.soundonoff = c.sound;
+        two.reelspeed = 0;
+        two.bank = 777;
+        ASSERT_TRUE(machine.store.save(two).ok);
         open();
+        window->slotOption(2)->click();
+        ASSERT_EQ(machine.g().reelspeed, 0);
         machine.sounds.clear();
-        machine.g.bank = 777;  // changed while open: the close saves it
-        window->player1()->setText(QStringLiteral("half"));
+        window->nameBox()->setText(QStringLiteral("half"));
         if (std::string(c.how) == "ok") button("btnokplayer")->click();
         else window->close();
         window->close();  // a second close request runs nothing more
         EXPECT_EQ(machine.sounds, c.sounds) << c.how;
         EXPECT_FALSE(window->isVisible());
-        EXPECT_TRUE(machine.enabled);
+        EXPECT_TRUE(machine.enabled());
         EXPECT_GE(machine.highlightHides, 1);
-        EXPECT_TRUE(window->player1()->text().isEmpty());
+        EXPECT_TRUE(window->nameBox()->text().isEmpty());
         EXPECT_EQ(stored(2, "bank"), "777");
+        EXPECT_EQ(stored(2, "reelspeed"), "1");
         window.reset();
     }
 }
@@ -459,12 +478,11 @@ TEST_F(OptionsTest, ScreenSizeButtons)
         display = RecordingDisplay{};
         display.screen = c.screen;
         machine.moves.clear();
-        machine.enabled = false;
+        ModZEL two;
+        two.reelspeed = 0;
+        machine.playAs(two, 2);
         messages.shown.clear();
-        window = std::make_unique<frmzeloptions>(
-            machine, windows::WindowServices{messages.fn(), c.canSwitch ? display.control() : windows::DisplayControl{}, {}});
-        window->Form_Load();
-        machine.g.bank = 4321;
+        open(windows::WindowServices{messages.fn(), c.canSwitch ? display.control() : windows::DisplayControl{}, {}});
         button(c.button)->click();
         EXPECT_EQ(display.modeRequests, c.modeRequests) << c.button << " " << c.screen.width();
         EXPECT_EQ(display.restores, c.restores);
@@ -478,10 +496,10 @@ TEST_F(OptionsTest, ScreenSizeButtons)
             EXPECT_EQ(messages.shown[0].icon, QMessageBox::Information);
             EXPECT_EQ(messages.shown[0].title, "Slots_zel");
         }
-        // The options close and the record is saved.
+        // The options close, with their closing steps: the speed repaired and saved.
         EXPECT_FALSE(window->isVisible());
-        EXPECT_TRUE(machine.enabled);
-        EXPECT_EQ(stored(1, "bank"), "4321");
+        EXPECT_TRUE(machine.enabled());
+        EXPECT_EQ(stored(2, "reelspeed"), "1");
         window.reset();
     }
 }

@@ -38,56 +38,75 @@ struct MenuEntry {
 };
 
 const MenuEntry kEntries[] = {
-    {"paytable", &SecondWindows::mnuptble_Click, [](SecondWindows& s) -> QWidget* { return s.payTable(); }, {124}},
-    {"about", &SecondWindows::mnuabout_Click, [](SecondWindows& s) -> QWidget* { return s.about(); }, {124}},
-    {"options", &SecondWindows::mnuplayer_Click, [](SecondWindows& s) -> QWidget* { return s.options(); }, {124, 124}},
+    {"paytable", &SecondWindows::openPayTable, [](SecondWindows& s) -> QWidget* { return s.payTable(); }, {124}},
+    {"about", &SecondWindows::openAbout, [](SecondWindows& s) -> QWidget* { return s.about(); }, {124}},
+    {"options", &SecondWindows::openOptions, [](SecondWindows& s) -> QWidget* { return s.options(); }, {124, 124}},
 };
 
 TEST_F(SecondWindowsTest, EachEntryDisablesTheMachineUntilItsWindowCloses)
 {
     for (const MenuEntry& e : kEntries) {
         for (const std::int16_t sound : {std::int16_t(-1), std::int16_t(0)}) {
-            machine.g.soundonoff = sound;
+            ModZEL g;
+            g.soundonoff = sound;
+            machine.playAs(g);
             machine.sounds.clear();
             e.click(menus());
             QWidget* w = e.window(menus());
             ASSERT_NE(w, nullptr) << e.name;
             EXPECT_TRUE(w->isVisible()) << e.name;
-            EXPECT_FALSE(machine.enabled) << e.name;
+            EXPECT_FALSE(machine.enabled()) << e.name;
             EXPECT_EQ(machine.sounds, sound == -1 ? e.clicks : std::vector<int>{}) << e.name;
             // A second pick while one is open opens nothing more.
             e.click(menus());
             EXPECT_EQ(e.window(menus()), w);
 
             w->close();
-            EXPECT_TRUE(machine.enabled) << e.name;
+            EXPECT_TRUE(machine.enabled()) << e.name;
             EXPECT_EQ(e.window(menus()), nullptr) << e.name;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
 }
 
-TEST_F(SecondWindowsTest, NothingOpensDuringFreeGamesNorOptionsDuringAGamble)
+TEST_F(SecondWindowsTest, NothingOpensFromTheAwardToTheCollectNorWithAnAmountAtRisk)
 {
-    machine.g.soundonoff = -1;
-    machine.freeGames = true;
-    for (const MenuEntry& e : kEntries) {
-        e.click(menus());
-        EXPECT_EQ(e.window(menus()), nullptr) << e.name;
-    }
-    machine.freeGames = false;
-    machine.gamblePanel = true;
-    menus().mnuplayer_Click();
-    EXPECT_EQ(menus().options(), nullptr);
-    EXPECT_TRUE(machine.sounds.empty());
-    EXPECT_TRUE(machine.enabled);
-    EXPECT_FALSE(machine.doubleDisabled);
-    EXPECT_FALSE(machine.noMoneyHidden);
+    ModZEL g;
+    g.soundonoff = -1;
+    g.bank = 1000;
+    machine.playAs(g);
+    MachineEngine& engine = machine.machineEngine;
+    // Three scatters: the award wait, then the series.
+    machine.random.push({1, 3, 1, 5, 7, 1});
+    ASSERT_TRUE(engine.spin(1));
+    engine.reelsStopped();
+    ASSERT_EQ(engine.phase(), Phase::AwardWait);
+    auto tryAll = [&](const char* when) {
+        for (const MenuEntry& e : kEntries) {
+            e.click(menus());
+            EXPECT_EQ(e.window(menus()), nullptr) << e.name << " " << when;
+        }
+        EXPECT_TRUE(machine.sounds.empty()) << when;
+        EXPECT_TRUE(machine.enabled()) << when;
+        EXPECT_FALSE(machine.noMoneyHidden) << when;
+    };
+    tryAll("in the award wait");
+    engine.awardWaitOver();
+    engine.awardPauseOver();
+    tryAll("in the series");
+
+    // A win put at risk.
+    machine.playAs(g);
+    machine.random.push({2, 5, 17, 1, 1, 1});
+    ASSERT_TRUE(engine.spin(1));
+    engine.reelsStopped();
+    ASSERT_TRUE(engine.enterGamble());
+    tryAll("with an amount at risk");
 }
 
 TEST_F(SecondWindowsTest, PayTableHidesTheNoCreditPanelAndClosesByItsButton)
 {
-    menus().mnuptble_Click();
+    menus().openPayTable();
     EXPECT_TRUE(machine.noMoneyHidden);
     QWidget* w = menus().payTable();
     ASSERT_NE(w, nullptr);
@@ -101,13 +120,13 @@ TEST_F(SecondWindowsTest, PayTableHidesTheNoCreditPanelAndClosesByItsButton)
     EXPECT_EQ(close->text(), "Close Paytable");
     EXPECT_EQ(close->geometry(), QRect(300, 353, 165, 21));
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_TRUE(machine.enabled);
+    EXPECT_TRUE(machine.enabled());
     EXPECT_EQ(menus().payTable(), nullptr);
 }
 
 TEST_F(SecondWindowsTest, AboutShowsTheTitleAndClosesByOk)
 {
-    menus().mnuabout_Click();
+    menus().openAbout();
     QWidget* w = menus().about();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "About slots_zel");
@@ -123,7 +142,7 @@ TEST_F(SecondWindowsTest, AboutShowsTheTitleAndClosesByOk)
     ASSERT_NE(link, nullptr);
     EXPECT_LE(link->geometry().bottom(), w->height());
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdok")), Qt::LeftButton);
-    EXPECT_TRUE(machine.enabled);
+    EXPECT_TRUE(machine.enabled());
     EXPECT_EQ(menus().about(), nullptr);
 }
 
@@ -145,7 +164,7 @@ TEST_F(SecondWindowsTest, LinkButtonOpensTheSiteWithTheBusyPointerAndReportsAFai
                                       return succeeds;
                                   }};
         SecondWindows menus(machine, s);
-        menus.mnuabout_Click();
+        menus.openAbout();
         ASSERT_NE(menus.about(), nullptr);
         QTest::mouseClick(menus.about()->findChild<QPushButton*>(QStringLiteral("cmdtarvo")), Qt::LeftButton);
 
@@ -165,22 +184,30 @@ TEST_F(SecondWindowsTest, LinkButtonOpensTheSiteWithTheBusyPointerAndReportsAFai
         }
         // The about window stays open after the link.
         EXPECT_NE(menus.about(), nullptr);
+        menus.about()->close();
     }
 }
 
-TEST_F(SecondWindowsTest, OptionsFromTheMenuOpenOnTheCurrentPlayer)
+TEST_F(SecondWindowsTest, OptionsFromTheMenuOpenOnTheCurrentPlayerAndTakeBackTheOffer)
 {
-    machine.g.playerslot = "5";
-    machine.g.currentplayer = "Zoe";
-    machine.g.bank = 250;
-    menus().mnuplayer_Click();
+    ModZEL zoe;
+    zoe.currentplayer = "Zoe";
+    zoe.bank = 250;
+    machine.playAs(zoe, 5);
+    // A win on offer for the gamble.
+    machine.random.push({2, 5, 17, 1, 1, 1});
+    MachineEngine& engine = machine.machineEngine;
+    ASSERT_TRUE(engine.spin(1));
+    engine.reelsStopped();
+    ASSERT_EQ(engine.gambleOffer(), 10);
+    menus().openOptions();
     auto* w = menus().options();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(machine.doubleDisabled);
-    EXPECT_TRUE(w->machine(5)->isChecked());
-    EXPECT_EQ(w->machine(5)->text(), "ZOE");
-    EXPECT_EQ(machine.g.bank, 250);
-    EXPECT_EQ(stored(5, "bank"), "250");
+    EXPECT_EQ(engine.gambleOffer(), 0) << "the options may change the player";
+    EXPECT_TRUE(w->slotOption(5)->isChecked());
+    EXPECT_EQ(w->slotOption(5)->text(), "ZOE");
+    EXPECT_EQ(machine.g().bank, 235);
+    EXPECT_EQ(stored(5, "bank"), "235");
     EXPECT_EQ(w->windowTitle(), "ZEL Options");
     EXPECT_EQ(w->size(), QSize(572, 326));
 }

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "game/engine.h"
+#include "scriptedrandom.h"
 #include "store/playerstore.h"
-#include "windows/controls3d.h"
-#include "windows/machinelink.h"
+#include "store/storedrecords.h"
+#include "ui/fonts.h"
+#include "windows/enginelink.h"
 #include "windows/services.h"
 
 // Readable failures.
@@ -34,48 +37,59 @@ inline QApplication& testApp()
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         slots_init_assets();
-        windows::installFontSubstitutes();
+        ui::installFontSubstitutes();
         return a;
     }();
     return *app;
 }
 
-// Remembers what the windows did to the machine window.
-class RecordingMachine final : public windows::MachineLink {
+// A machine over a real engine on the store of the test's folder, that
+// remembers what the windows did to the machine window.
+class RecordingMachine final : public windows::EngineLink {
 public:
-    ModZEL g;
-    bool freeGames = false;
-    bool gamblePanel = false;
+    RecordingMachine() : EngineLink(machineEngine) {}
 
-    bool enabled = true;
+    // Starts the engine on the store, as the machine window does.
+    void start() { machineEngine.start(); }
+    // Puts `r` into slot `slot` of the store and makes it the current player.
+    void playAs(ModZEL r, int slot = 1)
+    {
+        r.playerslot = std::to_string(slot);
+        ASSERT_TRUE(store.save(r).ok);
+        machineEngine.start();
+        if (slot == 1) return;
+        ASSERT_TRUE(machineEngine.openSecondWindow(SecondWindow::Options));
+        machineEngine.choosePlayer(slot);
+        ASSERT_TRUE(machineEngine.closeSecondWindow());
+    }
+    const ModZEL& g() const { return machineEngine.record(); }
+    // The machine takes input unless a second window has it.
+    bool enabled() const { return machineEngine.phase() != Phase::WindowOpen; }
+
     bool noMoneyHidden = false;
-    bool doubleDisabled = false;
     int highlightHides = 0;
     int shows = 0;
     std::optional<QString> creditText;  // what PANELBANK/Lblcredit show; empty when cleared
-    std::vector<std::int32_t> creditsShown;
     QString caption;
     std::vector<QPoint> moves;
     std::vector<int> sounds;
 
-    ModZEL& globals() override { return g; }
-    bool inFreeGames() const override { return freeGames; }
-    bool gamblePanelShown() const override { return gamblePanel; }
     void hideNoMoneyPanel() override { noMoneyHidden = true; }
-    void showCredit() override
-    {
-        creditsShown.push_back(g.bank);
-        creditText = QString::fromStdString(dollarText(g.bank));
-    }
+    void showCredit() override { creditText = QString::fromStdString(dollarText(g().bank)); }
     void clearCredit() override { creditText = QString(); }
     void setCaption(const QString& c) override { caption = c; }
     void hideHighlightBoxes() override { ++highlightHides; }
-    void disableDoubleButton() override { doubleDisabled = true; }
-    void setMachineEnabled(bool on) override { enabled = on; }
     void showMachine() override { ++shows; }
     void moveMachine(int x, int y) override { moves.emplace_back(x, y); }
-    void playSound(int id) override { sounds.push_back(id); }
+    void playSound(Sound s) override
+    {
+        if (g().soundonoff == -1) sounds.push_back(resourceOf(s));
+    }
     QWidget* machineWidget() override { return nullptr; }
+
+    StoredRecords store;
+    ScriptedRandom random;
+    MachineEngine machineEngine{store, random};
 };
 
 // Answers message boxes from a script and keeps every request.
@@ -119,10 +133,8 @@ protected:
         hadOld_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         old_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-        // The state the machine window starts with on an empty store.
-        machine.g.playerslot = "1";
-        machine.g.machinepay = 5;
-        machine.g.reelspeed = 1;
+        // The machine as it starts on an empty store.
+        machine.start();
     }
     void TearDown() override
     {

@@ -61,13 +61,13 @@ protected:
     // Opens the options from the menu and presses one of the screen-size buttons.
     void press(const char* name)
     {
-        menus().mnuplayer_Click();
+        menus().openOptions();
         ASSERT_NE(menus().options(), nullptr);
         auto* b = menus().options()->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(b, nullptr);
         b->click();
         EXPECT_EQ(menus().options(), nullptr) << name << " leaves the options open";
-        EXPECT_TRUE(machine.enabled);
+        EXPECT_TRUE(machine.enabled());
     }
     QSize rootSize() const
     {

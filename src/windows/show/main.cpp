@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "assets/assets.h"
-#include "game/machinestate.h"
-#include "store/playerstore.h"
-#include "windows/controls3d.h"
-#include "windows/machinelink.h"
+#include "game/engine.h"
+#include "store/storedrecords.h"
+#include "ui/fonts.h"
+#include "windows/enginelink.h"
 #include "windows/platformservices.h"
 #include "windows/secondwindows.h"
 
@@ -24,40 +24,35 @@ using namespace slots;
 using namespace slots::windows;
 
 // Stands in for the machine window: a plain window whose caption and credit
-// show what the options window asked for.
-class StandInMachine final : public MachineLink {
+// show what the options window asked for, over an engine on the real store.
+class StandInMachine final : public EngineLink {
 public:
-    StandInMachine()
+    StandInMachine() : EngineLink(machineEngine_)
     {
         window_.setWindowTitle(QStringLiteral("Slots_ZEL"));
         window_.resize(400, 120);
         credit_ = new QLabel(&window_);
         credit_->setGeometry(10, 10, 380, 30);
-        // As the machine starts: slot 1 from the store.
-        g_.playerslot = "1";
-        g_.machinepay = 5;
-        loadplayerrecord(1, g_);
-        if (g_.machinepay == 0) g_.machinepay = 5;
-        if (g_.reelspeed < 1) g_.reelspeed = 1;
+        machineEngine_.start();
         showCredit();
     }
-    ModZEL& globals() override { return g_; }
-    bool inFreeGames() const override { return false; }
-    bool gamblePanelShown() const override { return false; }
     void hideNoMoneyPanel() override {}
-    void showCredit() override { credit_->setText(QString::fromStdString(dollarText(g_.bank))); }
+    void showCredit() override { credit_->setText(QString::fromStdString(dollarText(machineEngine_.record().bank))); }
     void clearCredit() override { credit_->clear(); }
     void setCaption(const QString& caption) override { window_.setWindowTitle(caption); }
     void hideHighlightBoxes() override {}
-    void disableDoubleButton() override {}
-    void setMachineEnabled(bool enabled) override { window_.setEnabled(enabled); }
     void showMachine() override { window_.show(); }
     void moveMachine(int x, int y) override { window_.move(x, y); }
-    void playSound(int) override {}
+    void playSound(Sound) override {}
     QWidget* machineWidget() override { return &window_; }
 
+protected:
+    void changed() override { window_.setEnabled(machineEngine_.phase() != Phase::WindowOpen); }
+
 private:
-    ModZEL g_;
+    StoredRecords store_;
+    SystemRandom random_;
+    MachineEngine machineEngine_{store_, random_};
     QWidget window_;
     QLabel* credit_ = nullptr;
 };
@@ -69,7 +64,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("slots_windows_show"));
     slots_init_assets();
-    installFontSubstitutes();
+    ui::installFontSubstitutes();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows one of the options, pay-table and about windows."));
@@ -100,9 +95,9 @@ int main(int argc, char** argv)
     DesktopLinkOpener opener;
     const WindowServices services = platformWindowServices(*modes, opener);
     SecondWindows windows(machine, services);
-    if (name == QLatin1String("options")) windows.mnuplayer_Click();
-    else if (name == QLatin1String("paytable")) windows.mnuptble_Click();
-    else windows.mnuabout_Click();
+    if (name == QLatin1String("options")) windows.openOptions();
+    else if (name == QLatin1String("paytable")) windows.openPayTable();
+    else windows.openAbout();
 
     if (ms > 0) QTimer::singleShot(ms, &app, &QCoreApplication::quit);
     const int code = app.exec();

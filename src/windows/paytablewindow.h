@@ -10,12 +10,15 @@ class QPushButton;
 
 namespace slots::windows {
 
-class zelpays final : public QWidget {
+//  layout name      member                 handler
+//  zelpays          PayTableWindow itself
+//  btnunloadpays    the close button       onClose()
+class PayTableWindow final : public QWidget {
     Q_OBJECT
 public:
-    explicit zelpays(MachineLink& machine, QWidget* parent = nullptr);
+    explicit PayTableWindow(MachineLink& machine, QWidget* parent = nullptr);
 
-    void btnunloadpays_Click();
+    void onClose();
 
 Q_SIGNALS:
     void unloaded();
@@ -24,7 +27,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MachineLink& machine_link_;
+    MachineLink& machine_;
     bool unloaded_ = false;
 };
 

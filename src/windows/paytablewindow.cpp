@@ -1,4 +1,4 @@
-#include "zelpays.h"
+#include "paytablewindow.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -7,14 +7,13 @@
 #include <QPushButton>
 
 #include "controls3d.h"
-#include "twips.h"
 
 namespace slots::windows {
 
-zelpays::zelpays(MachineLink& machine, QWidget* parent)
+PayTableWindow::PayTableWindow(MachineLink& machine, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      machine_link_(machine)
+      machine_(machine)
 {
     setObjectName(QStringLiteral("zelpays"));
     setWindowTitle(QStringLiteral("ZEL  PAYTABLE"));
@@ -31,16 +30,16 @@ zelpays::zelpays(MachineLink& machine, QWidget* parent)
     auto* close = makeButton(this, QStringLiteral("btnunloadpays"), 4500, 5295, 2475, 315,
                              QStringLiteral("Close Paytable"), layoutFont(kComic, 9.75));
     setTextColour(close, kBlue);
-    connect(close, &QPushButton::clicked, this, &zelpays::btnunloadpays_Click);
+    connect(close, &QPushButton::clicked, this, &PayTableWindow::onClose);
 }
 
-void zelpays::btnunloadpays_Click() { QWidget::close(); }
+void PayTableWindow::onClose() { QWidget::close(); }
 
-void zelpays::closeEvent(QCloseEvent* event)
+void PayTableWindow::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
         unloaded_ = true;
-        machine_link_.setMachineEnabled(true);
+        machine_.windowClosed();
         Q_EMIT unloaded();
     }
     event->accept();

@@ -1,4 +1,4 @@
-#include "aboutzel.h"
+#include "aboutwindow.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -7,17 +7,16 @@
 #include <QPushButton>
 
 #include "controls3d.h"
-#include "twips.h"
 #include "url.h"
 
 namespace slots::windows {
 
 QString programVersion() { return QStringLiteral(SLOTS_VERSION_TEXT); }
 
-aboutzel::aboutzel(MachineLink& machine, WindowServices services, QWidget* parent)
+AboutWindow::AboutWindow(MachineLink& machine, WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      machine_link_(machine), services_(std::move(services))
+      machine_(machine), services_(std::move(services))
 {
     if (!services_.message) services_.message = platformMessageBox();
     setObjectName(QStringLiteral("aboutzel"));
@@ -41,7 +40,7 @@ aboutzel::aboutzel(MachineLink& machine, WindowServices services, QWidget* paren
     ok->setObjectName(QStringLiteral("cmdok"));
     ok->setGeometry(twipsRect(4080, 360, 1260, 345));
     ok->setFont(defaultWindowFont());
-    connect(ok, &QPushButton::clicked, this, &aboutzel::cmdok_Click);
+    connect(ok, &QPushButton::clicked, this, &AboutWindow::onOk);
 
     auto* see = makeLabel(this, QStringLiteral("Label2"), 180, 960, 2175, 375, QStringLiteral("See More Didez At :-"),
                           layoutFont(kTimes, 12));
@@ -50,22 +49,22 @@ aboutzel::aboutzel(MachineLink& machine, WindowServices services, QWidget* paren
     auto* site = makeButton(this, QStringLiteral("cmdtarvo"), 2400, 960, 2715, 333, QStringLiteral("Tarvo-Didez"),
                             layoutFont(kTimes, 12));
     setTextColour(site, kRed);
-    connect(site, &QPushButton::clicked, this, &aboutzel::cmdtarvo_Click);
+    connect(site, &QPushButton::clicked, this, &AboutWindow::onSiteButton);
 }
 
-void aboutzel::Form_Load() { setWindowTitle(QStringLiteral("About ") + kProgramTitle); }
+void AboutWindow::setCaption() { setWindowTitle(QStringLiteral("About ") + kProgramTitle); }
 
-void aboutzel::cmdok_Click() { close(); }
+void AboutWindow::onOk() { close(); }
 
-void aboutzel::cmdtarvo_Click() { openlink(kMakerSite, services_.openLink, services_.message); }
+void AboutWindow::onSiteButton() { openlink(kMakerSite, services_.openLink, services_.message); }
 
-void aboutzel::closeEvent(QCloseEvent* event)
+void AboutWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (!unloaded_) {
         unloaded_ = true;
         hide();
-        machine_link_.setMachineEnabled(true);
+        machine_.windowClosed();
         Q_EMIT unloaded();
     }
 }

@@ -12,14 +12,20 @@ namespace slots::windows {
 inline const QString kProgramTitle = QStringLiteral("slots_zel");
 QString programVersion();
 
-class aboutzel final : public QWidget {
+//  layout name   member              handler
+//  aboutzel      AboutWindow itself  setCaption()
+//  picIcon, lblTitle, Label2         (pictures and captions)
+//  cmdok         the OK button       onOk()
+//  cmdtarvo      the site button     onSiteButton()
+class AboutWindow final : public QWidget {
     Q_OBJECT
 public:
-    aboutzel(MachineLink& machine, WindowServices services, QWidget* parent = nullptr);
+    AboutWindow(MachineLink& machine, WindowServices services, QWidget* parent = nullptr);
 
-    void Form_Load();
-    void cmdok_Click();
-    void cmdtarvo_Click();
+    // "About " and the program's title.
+    void setCaption();
+    void onOk();
+    void onSiteButton();
 
 Q_SIGNALS:
     void unloaded();
@@ -28,7 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    MachineLink& machine_link_;
+    MachineLink& machine_;
     WindowServices services_;
     bool unloaded_ = false;
 };

@@ -1,0 +1,95 @@
+// The game: checks for a display, makes the services and the windows, and
+// runs until the machine window's exit path ends the program.
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "assets/assets.h"
+#include "clock.h"
+#include "game/random.h"
+#include "machinelink.h"
+#include "machinewindow.h"
+#include "platform/displaymodes.h"
+#include "platform/linkopener.h"
+#include "platform/qtsoundplayer.h"
+#include "platform/screen.h"
+#include "signalbridge.h"
+#include "store/storedrecords.h"
+#include "ui/fonts.h"
+#include "windows/platformservices.h"
+#include "windows/secondwindows.h"
+
+namespace {
+
+bool haveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+// A box modal to the machine window, without a loop of its own: the program
+// goes on and `closed` runs when the player closes it.
+void showMessage(QWidget* over, const QString& title, const QString& text, std::function<void()> closed) {
+    auto* box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, over);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)] {
+        if (closed) closed();
+    });
+    box->open();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace slots;
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "slots_zel: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                             "start it from a desktop session or under xvfb-run.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("zelslots"));
+    slots_init_assets();
+    ui::installFontSubstitutes();
+
+    machine::QtClock clock;
+    SystemRandom random;
+    QtSoundPlayer sound;
+    StoredRecords records;
+    const std::unique_ptr<DisplayModes> displayModes = makeDisplayModes();
+
+    machine::MachineServices services{
+        clock,
+        random,
+        sound,
+        records,
+        [] { return screenLogicalDpiX(); },
+        [&displayModes] { displayModes->restoreNormal(); },
+        showMessage,
+        [](int status) { QCoreApplication::exit(status); },
+    };
+
+    machine::MachineWindow window(services);
+    machine::MachineWindowLink link(window);
+    DesktopLinkOpener opener;
+    // Without RandR (Wayland, offscreen) the screen-size buttons only move the window.
+    windows::SecondWindows others(link, windows::platformWindowServices(*displayModes, opener));
+    window.setMenuHandlers({[&others] { others.openAbout(); }, [&others] { others.openPayTable(); },
+                            [&others] { others.openOptions(); }});
+
+    machine::SignalBridge terminations;
+    QObject::connect(&terminations, &machine::SignalBridge::terminationRequested, &window,
+                     &machine::MachineWindow::requestClose);
+    window.start();
+    // The exit path ends the program; closing the window any other way must
+    // not leave it running without its record saved.
+    app.setQuitOnLastWindowClosed(false);
+    return app.exec();
+}
