@@ -46,8 +46,14 @@ PulseOutput::~PulseOutput()
 PulseOutput::State PulseOutput::waitWhileOpening(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(mutex_);
-    settled_.wait_for(lock, timeout, [this] { return state() != State::Opening; });
-    return state();
+    if (settled_.wait_for(lock, timeout, [this] { return state() != State::Opening; })) return state();
+    lock.unlock();
+    // Still opening: a server that took the connection and does not answer.
+    // Say so now; the audio thread keeps waiting for it without a word.
+    if (!reportedDown_.exchange(true) && log_)
+        log_("No audio output yet (the sound server does not answer within " + std::to_string(timeout.count()) +
+             " ms): the machine is silent until it does.");
+    return State::Opening;
 }
 
 void PulseOutput::reopenIfClosed()
@@ -96,11 +102,10 @@ void PulseOutput::fail(const std::string& why)
     }
     // One line when the output is first found missing and one when an open
     // stream is lost; retries that fail again stay quiet.
-    if (!reportedDown_ && log_) {
+    if (!reportedDown_.exchange(true) && log_) {
         log_(everOpen_ ? "Audio output lost (" + why + "): it is opened again at the next sound."
                        : "No audio output (" + why + "): the machine plays no sound.");
     }
-    reportedDown_ = true;
     setState(State::Closed);
 }
 
@@ -187,9 +192,9 @@ void PulseOutput::onStreamState(pa_stream* s, void* self)
     auto* out = static_cast<PulseOutput*>(self);
     switch (pa_stream_get_state(s)) {
     case PA_STREAM_READY:
-        if (out->everOpen_ && out->reportedDown_ && out->log_) out->log_("Audio output opened again.");
+        if (out->reportedDown_.exchange(false) && out->log_)
+            out->log_(out->everOpen_ ? "Audio output opened again." : "Audio output opened.");
         out->everOpen_ = true;
-        out->reportedDown_ = false;
         out->opens_.fetch_add(1);
         out->setState(State::Open);
         break;

@@ -83,7 +83,7 @@ private:
     std::atomic<bool> quit_{false};
     std::atomic<int> opens_{0};
     bool everOpen_ = false;     // audio thread only
-    bool reportedDown_ = false; // audio thread only: one line per outage
+    std::atomic<bool> reportedDown_{false};  // one line per outage
     mutable std::mutex mutex_;  // guards error_, and pairs with settled_
     std::condition_variable settled_;
     std::string error_;
