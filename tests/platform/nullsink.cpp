@@ -146,7 +146,7 @@ bool NullSinkServer::start()
     const std::vector<std::string> args{
         "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--system=no",
         "--log-target=stderr",
-        "--load=module-null-sink sink_name=nullsink format=s16le rate=44100 channels=1",
+        std::string("--load=") + kSinkModule,
         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_};
     const auto env = environmentWith({{"HOME", dir_}, {"XDG_RUNTIME_DIR", dir_ + "/run"}, {"XDG_CONFIG_HOME", dir_}});
     const std::string log = dir_ + "/pulseaudio.log";
@@ -172,6 +172,22 @@ bool NullSinkServer::start()
 }
 
 void NullSinkServer::kill() { killAndReap(pid_); }
+
+bool NullSinkServer::control(const std::string& args, std::string& said) const
+{
+    said.clear();
+    const std::string program = findProgram("pactl");
+    if (program.empty()) {
+        said = "pactl is not installed (Debian: pulseaudio-utils)";
+        return false;
+    }
+    const std::string command = "PULSE_SERVER='" + address() + "' '" + program + "' " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, n);
+    return ::pclose(pipe) == 0;
+}
 
 double NullSinkServer::cpuSeconds() const
 {

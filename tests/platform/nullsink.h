@@ -46,6 +46,11 @@ public:
     void kill();
     // Starts a new server on the same socket (after kill()).
     bool start();
+    // Runs `pactl ARGS` against this server; true when it succeeds. `said`
+    // gets what it printed.
+    bool control(const std::string& args, std::string& said) const;
+    // The module arguments of the null sink, to load it again after unloading it.
+    static constexpr const char* kSinkModule = "module-null-sink sink_name=nullsink format=s16le rate=44100 channels=1";
     // CPU time (user + system) the server has used so far, in seconds.
     double cpuSeconds() const;
 
