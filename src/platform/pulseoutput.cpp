@@ -8,7 +8,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <vector>
+#include <string>
+
 
 namespace slots::audio {
 

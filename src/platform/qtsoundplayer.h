@@ -35,11 +35,11 @@ public:
     QtSoundPlayer& operator=(const QtSoundPlayer&) = delete;
 
     // Cuts the sound that is playing and starts sound `resourceId` from its
-    // first sample, once or (loop) until the next play. Returns at once from
-    // any thread: the audio thread picks the sound up within a few
-    // milliseconds. A sound that is missing, unknown or undecodable plays
-    // silence (the one playing is still cut). When the output stream was
-    // lost, this also asks for it to be opened again.
+    // first sample, once or (loop) until the next play. Returns at once: the
+    // audio thread picks the sound up at its next request, a few milliseconds
+    // on. A sound that is missing, unknown or undecodable plays silence (the
+    // one playing is still cut). When the output stream was lost, this also
+    // asks for it to be opened again, without waiting for it.
     void play(int resourceId, bool loop = false) override;
 
     // False when the stream could not be opened at construction (it is still
