@@ -10,7 +10,6 @@
 
 #include <string>
 
-
 namespace slots::audio {
 
 PulseOutput::PulseOutput(Render render, Log log, Settings settings)
