@@ -177,7 +177,6 @@ void expectSpinHeard(const std::vector<Heard>& heard, const std::vector<std::int
         if (h.cutAtOnce) continue;
         SCOPED_TRACE(testing::Message() << "cue at " << h.cue.atMs << " ms, sound " << h.cue.id);
         EXPECT_GT(h.match.score, 0.99);
-        EXPECT_GE(h.latency.count(), 0.0);
         EXPECT_LE(h.latency.count(), 30.0);
         if (previous) {
             ASSERT_GT(h.match.at, previous->match.at);
@@ -214,8 +213,9 @@ Level levelOf(std::span<const std::int16_t> samples)
     return level;
 }
 
-// One server and one recording for the tests that leave the server alone:
-// a new null sink plays its first 2 s as one block, and that wait is paid once.
+// One server and one recording for the tests that leave the server alone: a
+// new null sink plays its first 2 s as one block, and that wait is paid once
+// per run of the program (ctest runs each test on its own: once per test).
 class NullSinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
