@@ -1,8 +1,8 @@
 # Sourced by ./run and ./test: makes sure Debian's packages for the build are there.
 # Installs them as root or through sudo; otherwise prints the one command to run.
 
-SLOTS_BUILD_PACKAGES="cmake make g++ qt6-base-dev qt6-multimedia-dev libxrandr-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue fonts-liberation2"
-SLOTS_TEST_PACKAGES="xvfb xauth x11-xserver-utils"
+SLOTS_BUILD_PACKAGES="cmake make g++ qt6-base-dev qt6-multimedia-dev libpulse-dev pkg-config libxrandr-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue fonts-liberation2"
+SLOTS_TEST_PACKAGES="xvfb xauth x11-xserver-utils pulseaudio pulseaudio-utils"
 
 slots_missing_packages() {
   local p missing=""

@@ -1,12 +1,13 @@
 #include "qtsoundplayer.h"
 
-#include <QAudioDevice>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QStringList>
 #include <QUrl>
+
+#include "pulseoutput.h"
+#include "soundmixer.h"
+#include "wavefile.h"
 
 namespace slots {
 
@@ -14,83 +15,89 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSound, "slots.sound")
 
-// Qt's PulseAudio back end logs this line when no sound server answers. We
-// log one line of our own instead, so a machine without audio gets one line.
-QtMessageHandler previousHandler = nullptr;
+// Larger files are not ours: refuse them before reading them into memory.
+constexpr qint64 kMaxSoundBytes = 32 * 1024 * 1024;
 
-void dropPulseConnectFailure(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// The file behind a sound's URL ("qrc:" for the embedded sounds).
+QString soundPath(const QUrl& url)
 {
-    if (text.startsWith(QLatin1String("PulseAudioService: pa_context_connect() failed"))) return;
-    if (previousHandler) previousHandler(type, context, text);
+    if (url.scheme() == QLatin1String("qrc")) return QLatin1Char(':') + url.path();
+    if (url.isLocalFile()) return url.toLocalFile();
+    return url.toString();  // a plain path
 }
 
-// Whether the machine has any audio output. The first query of QMediaDevices
-// connects to the sound server (a local socket: fails at once when absent).
-bool probeAudioOutput()
+// The samples of one sound at the output rate; empty with `why` set when the
+// file is missing or not a sound we can play.
+audio::SoundMixer::Samples loadSound(const QString& path, QString& why)
 {
-    previousHandler = qInstallMessageHandler(dropPulseConnectFailure);
-    const bool any = !QMediaDevices::audioOutputs().isEmpty();
-    qInstallMessageHandler(previousHandler);
-    previousHandler = nullptr;
-    return any;
-}
-
-// Whether the file behind a sound's URL is there. A missing resource would make
-// QSoundEffect log an error per sound; we skip it and play nothing for it.
-bool soundExists(const QUrl& url)
-{
-    if (url.scheme() == QLatin1String("qrc")) return QFile::exists(QLatin1Char(':') + url.path());
-    if (url.isLocalFile()) return QFile::exists(url.toLocalFile());
-    return url.isValid();
+    QFile file(path);
+    if (!file.exists()) {
+        why = QStringLiteral("not found");
+        return {};
+    }
+    if (file.size() > kMaxSoundBytes) {
+        why = QStringLiteral("larger than %1 MiB").arg(kMaxSoundBytes >> 20);
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    audio::Pcm pcm;
+    std::string error;
+    if (!audio::decodeWave({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())},
+                           pcm, error)) {
+        why = QString::fromStdString(error);
+        return {};
+    }
+    return audio::resample(pcm.samples, pcm.rate, QtSoundPlayer::kOutputRate);
 }
 
 } // namespace
 
 QtSoundPlayer::QtSoundPlayer(const QString& pattern)
 {
-    audioAvailable_ = probeAudioOutput();
-    QStringList missing;
+    std::vector<audio::SoundMixer::Samples> sounds;
+    std::map<QString, QStringList> unusable;  // why -> the sounds
     for (const int id : kSoundIds) {
-        const QUrl url(pattern.arg(id));
-        if (!soundExists(url)) {
-            missing << QString::number(id);
+        QString why;
+        audio::SoundMixer::Samples samples = loadSound(soundPath(QUrl(pattern.arg(id))), why);
+        if (samples.empty()) {
+            unusable[why] << QString::number(id);
             continue;
         }
-        found_.insert(id);
-        // Without an audio output a QSoundEffect logs a line per sound once it
-        // has loaded, and could never play: make none.
-        if (!audioAvailable_) continue;
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(url);  // decoded in Qt's sample-loading thread
-        effects_.emplace(id, std::move(effect));
+        index_.emplace(id, int(sounds.size()));
+        sounds.push_back(std::move(samples));
     }
-    if (!audioAvailable_) {
-        qCInfo(lcSound, "No audio output device: the machine plays no sound.");
-    } else if (!missing.isEmpty()) {
-        qCInfo(lcSound, "%lld of %zu sounds not found (%s): they play nothing.",
-               static_cast<long long>(missing.size()), kSoundIds.size(), qPrintable(missing.join(u' ')));
+    if (!unusable.empty()) {
+        QStringList reasons;
+        for (const auto& [why, ids] : unusable) reasons << why + QLatin1String(": ") + ids.join(u' ');
+        qCInfo(lcSound, "%zu of %zu sounds stay silent (%s).", kSoundIds.size() - sounds.size(), kSoundIds.size(),
+               qPrintable(reasons.join(QStringLiteral("; "))));
     }
+    mixer_ = std::make_unique<audio::SoundMixer>(std::move(sounds));
+    audio::SoundMixer* mixer = mixer_.get();
+    output_ = std::make_unique<audio::PulseOutput>(
+        [mixer](std::int16_t* out, std::size_t frames) { mixer->render(out, frames); },
+        [](const std::string& line) { qCInfo(lcSound, "%s", line.c_str()); },
+        audio::PulseOutput::Settings{kOutputRate});
+    audioAvailable_ = output_->waitWhileOpening(std::chrono::milliseconds(1000)) == audio::PulseOutput::State::Open;
 }
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
 bool QtSoundPlayer::hasSound(int resourceId) const
 {
-    return found_.count(resourceId) != 0;
+    return index_.count(resourceId) != 0;
 }
 
 void QtSoundPlayer::play(int resourceId, bool loop)
 {
-    // At most one sound at a time: stop the one playing (even when it is the
-    // same sound, which then starts again from its beginning). Each sound has
-    // its own effect, so no source is ever changed while it plays.
-    if (current_) current_->stop();
-    const auto it = effects_.find(resourceId);
-    current_ = it == effects_.end() ? nullptr : it->second.get();
-    currentId_ = hasSound(resourceId) ? resourceId : 0;
-    if (!current_) return;  // missing sound, or no audio output
-    current_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    current_->play();  // asynchronous; a sound still loading starts when ready
+    const auto it = index_.find(resourceId);
+    currentId_ = it == index_.end() ? 0 : resourceId;
+    mixer_->start(it == index_.end() ? -1 : it->second, loop);
+    output_->reopenIfClosed();
 }
 
 } // namespace slots
