@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <functional>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -154,37 +155,55 @@ TEST_F(StoreTest, TheTargetReplacedByAFolderWhileRunningRefusesTheSave)
     EXPECT_TRUE(QFileInfo(playersFile() + "/inside").isDir());
 }
 
-// The store in a folder of its own that the user `nobody` owns, saved by a
-// child running as nobody: root passes every permission check, nobody does not.
-TEST_F(StoreTest, AReadOnlyFolderRefusesTheSaveWithItsReason)
+// Permissions: a read-only folder, and a file nobody may read. Root passes
+// every permission check, so as root a child runs the store as `nobody`.
+TEST_F(StoreTest, PermissionsRefuseTheSaveWithTheirReasonAndKeepTheFile)
 {
     PlayerStore store(configHome());
     ASSERT_TRUE(store.save(record(1, 111)).ok);
+    ASSERT_TRUE(store.save(record(2, 222)).ok);
     const QByteArray before = rawPlayersFile();
+    const QByteArray file = QFile::encodeName(playersFile());
+    const QByteArray folder = QFile::encodeName(configHome());
+
+    // Runs "load" or "save" as the user the permissions apply to.
+    std::function<QString(const QStringList&)> run;
     if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(configHome(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const SaveResult result = store.save(record(1, 999));
-        QFile::setPermissions(configHome(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, "permission denied");
-        EXPECT_EQ(rawPlayersFile(), before);
-        return;
+        run = [&](const QStringList& args) {
+            QProcess child;
+            child.start(SLOTS_STORE_HELPER, args);
+            child.waitForFinished(10000);
+            return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        };
+    } else {
+        if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is missing: cannot drop root";
+        constexpr uid_t nobody = 65534;
+        ASSERT_EQ(::chmod(QFile::encodeName(scratch()).constData(), 0711), 0);
+        ASSERT_EQ(::chown(folder.constData(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(file.constData(), nobody, nobody), 0);
+        run = [&](const QStringList& args) {
+            QProcess child;
+            child.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", SLOTS_STORE_HELPER} + args);
+            child.waitForFinished(10000);
+            return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        };
+        if (run({"load", configHome(), "1"}).isEmpty()) GTEST_SKIP() << "could not run a child as nobody";
     }
-    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "setpriv is missing: cannot drop root";
-    constexpr uid_t nobody = 65534;
-    ASSERT_EQ(::chmod(QFile::encodeName(scratch()).constData(), 0711), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(configHome()).constData(), nobody, nobody), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(playersFile()).constData(), nobody, nobody), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(configHome()).constData(), 0500), 0);
-    QProcess child;
-    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", SLOTS_STORE_HELPER, "save",
-                            configHome(), "1", "999"});
-    ASSERT_TRUE(child.waitForFinished(10000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-    if (out.isEmpty()) GTEST_SKIP() << "could not run a child as nobody: " << child.readAllStandardError().toStdString();
-    EXPECT_EQ(out, "failed: permission denied");
+
+    ASSERT_EQ(::chmod(folder.constData(), 0500), 0);
+    EXPECT_EQ(run({"save", configHome(), "1", "999"}), "failed: permission denied");
+    EXPECT_EQ(run({"load", configHome(), "1"}), "bank=111 name=P1");
+    ASSERT_EQ(::chmod(folder.constData(), 0700), 0);
     EXPECT_EQ(rawPlayersFile(), before);
     EXPECT_EQ(filesIn(configHome()), QStringList{"zelslots.ini"});
+
+    ASSERT_EQ(::chmod(file.constData(), 0), 0);
+    const QString loaded = run({"load", configHome(), "2"});
+    EXPECT_TRUE(loaded.startsWith("bank=0 name=\nproblem: ")) << loaded.toStdString();
+    EXPECT_TRUE(loaded.contains("permission denied")) << loaded.toStdString();
+    EXPECT_EQ(run({"save", configHome(), "1", "999"}), "failed: permission denied");
+    ASSERT_EQ(::chmod(file.constData(), 0600), 0);
+    EXPECT_EQ(rawPlayersFile(), before) << "a file that could not be read is never written over";
 }
 
 // A small tmpfs in a mount namespace of its own (root, or a user namespace):

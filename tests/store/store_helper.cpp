@@ -7,7 +7,7 @@
 //   saveloop FOLDER SLOT    saves records A and B to SLOT in turn, for ever;
 //                           prints "ready" after the first save.
 //   save FOLDER SLOT BANK   one save; prints "ok" or "failed: REASON".
-//   load FOLDER SLOT        prints "bank=N name=TEXT".
+//   load FOLDER SLOT        prints "bank=N name=TEXT", then "problem: TEXT" if any.
 // In the loop, record N has every number equal to N and the name "rec-N".
 
 #include <QCoreApplication>
@@ -92,8 +92,9 @@ int main(int argc, char** argv)
     if (command == "load" && args.size() > 2) {
         slots::PlayerStore store(folder);
         slots::ModZEL g;
-        store.load(args[2].toInt(), g);
+        const slots::LoadResult r = store.load(args[2].toInt(), g);
         std::printf("bank=%d name=%s\n", g.bank, g.currentplayer.c_str());
+        if (!r.problem.isEmpty()) std::printf("problem: %s\n", qPrintable(r.problem));
         return 0;
     }
     return 2;

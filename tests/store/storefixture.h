@@ -6,10 +6,11 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
-#include <future>
+#include <memory>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -65,10 +66,12 @@ private:
 inline bool finishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
                            const std::function<void()>& unblock = {})
 {
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(limit) == std::future_status::ready) return true;
+    // A QThread, so that Qt objects made by `work` (a local server) have their notifiers.
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->start();
+    if (thread->wait(QDeadlineTimer(limit))) return true;
     if (unblock) unblock();
-    done.wait();
+    thread->wait();
     return false;
 }
 
