@@ -86,6 +86,7 @@ private:
 };
 
 // The store that the functions below use: storeFolder(), as it is at each call.
+// Damage notices of their saves are taken from it.
 PlayerStore& defaultPlayerStore();
 
 // Stored text of application/section/key; empty when missing or unreadable.

@@ -97,6 +97,12 @@ FileRead readStoreFile(const QString& path)
     struct stat link {};
     if (::lstat(name.constData(), &link) != 0) {
         if (errno == ENOENT) {
+            // A folder that is a symlink to nowhere is no first run: saving would fail.
+            const QByteArray folder = encoded(folderOf(path));
+            struct stat st {};
+            if (::lstat(folder.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(folder.constData(), &st) != 0) {
+                return failed(QStringLiteral("the folder is a symbolic link to a folder that does not exist"));
+            }
             FileRead r;
             r.target = path;
             return r;  // first run

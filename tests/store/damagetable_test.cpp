@@ -347,5 +347,18 @@ TEST_F(StoreTest, AConfigFolderThatIsAFileIsReportedOnLoadAndNotOverwritten)
     EXPECT_EQ(blocker.readAll(), "not a folder");
 }
 
+TEST_F(StoreTest, AConfigFolderThatIsADanglingSymlinkIsReportedOnLoadAndLeftAlone)
+{
+    ASSERT_TRUE(QFile::link(scratch() + "/gone", configHome()));
+    PlayerStore store(configHome());
+    ModZEL g;
+    const LoadResult loaded = store.load(1, g);
+    EXPECT_FALSE(loaded.readable);
+    EXPECT_TRUE(loaded.problem.contains("does not exist")) << loaded.problem.toStdString();
+    EXPECT_FALSE(store.save(baseRecord(1)).ok);
+    EXPECT_TRUE(QFileInfo(configHome()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(scratch() + "/gone"));
+}
+
 } // namespace
 } // namespace slots::test
