@@ -105,9 +105,9 @@ TEST_F(StoreTest, GarbageBetweenSectionsKeepsTheReadablePlayers)
 TEST_F(StoreTest, AnUnclosedSectionHeaderIsRewrittenWithTheReadableRest)
 {
     // Qt reports a FormatError for this file; the store rewrites it itself.
-    const QByteArray original = "[player2]\nbank=222\ncurrentplayer=Two\n[player3\nbank=333\n"
+    const QByteArray asWritten = "[player2]\nbank=222\ncurrentplayer=Two\n[player3\nbank=333\n"
                                 "[player5]\nbank=555\n";
-    writeRawPlayersFile(original);
+    writeRawPlayersFile(asWritten);
     {
         QSettings probe(playersFile(), QSettings::IniFormat);
         ASSERT_EQ(probe.status(), QSettings::FormatError);
@@ -131,7 +131,7 @@ TEST_F(StoreTest, AnUnclosedSectionHeaderIsRewrittenWithTheReadableRest)
     EXPECT_EQ(QDir(configHome()).entryList(QDir::Files), (QStringList{"zelslots.ini", "zelslots.ini.damaged"}));
     QFile copy(playersFile() + ".damaged");
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), original);
+    EXPECT_EQ(copy.readAll(), asWritten);
 }
 
 TEST_F(StoreTest, AnEmptyOrTruncatedFileIsAFirstRun)
