@@ -1,134 +1,39 @@
 #include "playerstore.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QStringList>
-#include <QTemporaryFile>
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <utility>
 #include <vector>
+
+#include "inifile.h"
+#include "storefiles.h"
 
 // How the store behaves, and why.
 //
-// * Every access builds a QSettings on an explicit file path in IniFormat, so
-//   nothing depends on QCoreApplication's organisation or application names,
-//   and a test moves the whole store by pointing XDG_CONFIG_HOME elsewhere.
+// * Every call reads the file afresh (it is a few kilobytes): what one call
+//   reads is one version of the file, and nothing is cached between calls.
 //
-// * A write changes the QSettings object in memory and then calls sync() once.
-//   Qt 6 writes an INI file through QSaveFile (a temporary file in the same
-//   folder, then rename(2) over the old file; QSettings::isAtomicSyncRequired()
-//   is true by default, so there is no direct-write fallback). A record is
-//   therefore on disk whole or not at all, and a reader in another process sees
-//   either the old file or the new one, never a half-written one, so a save cut
-//   short never leaves a record of new and old keys. QSettings keeps the
-//   keys of a section in alphabetical order in the file; the record's key
-//   order is the order of our setValue calls, which no reader can see
-//   any more since the record lands in one rename.
+// * A save reads the file, changes its keys in memory and replaces the file
+//   in one rename (storefiles.h). Keys and sections the save does not touch
+//   are written back byte for byte, so a newer version's keys survive.
 //
-// * QSettings escapes values itself: "=", ";", "[", "]", "\\", quotes, "#",
-//   "," (a list separator), a leading "@", leading or trailing blanks, line
-//   breaks and tabs all round-trip, and non-ASCII text is stored as UTF-8.
-//   Known limit of Qt's INI escaping: a control character other than
-//   \a \b \f \n \r \t \v written as \xN (or NUL written as \0) and followed by a
-//   hex (octal) digit reads back merged with that digit. No name a player can
-//   type contains such a character; the options window may strip them.
+// * A file that cannot be read (no permission, a folder or a FIFO in its
+//   place, a symlink to nowhere) is never written: a save would lose whatever
+//   it holds. The save fails with the reason instead.
 //
-// * Damaged files. QSettings reads what it can from binary garbage. Keys that
-//   could never have been written by this program (names with control
-//   characters or U+FFFD replacement characters, i.e. decoded garbage) are
-//   dropped at the next write; every readable section and key is kept. When Qt
-//   reports a FormatError (an unclosed "[section"), it would still rewrite the
-//   file but could no longer tell us whether that write failed, so we rewrite
-//   such a file ourselves: the salvaged keys plus the new ones go into a fresh
-//   temporary file in the same folder, which then replaces the damaged file by
-//   rename(2). A file that cannot be read at all (a folder in its place, no
-//   read permission) is never written: QSaveFile would replace it by a file
-//   holding only the new record and the other players would be lost.
+// * A file with damaged lines is read line by line (inifile.h); before a save
+//   rewrites it, the file as it was is kept as "<file>.damaged" (the newest
+//   copy only), and takeDamageNotice() gives the player one text about it.
+//   The same goes for a record number whose stored text does not convert
+//   ("2147483648", "nan"): the save would overwrite that text.
 
 namespace slots {
 
 namespace {
-
-// Keys that decoded garbage produces and this program never writes.
-bool isJunkKey(const QString& key)
-{
-    for (const QChar c : key) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || u == 0xfffd || c.isSurrogate()) return true;
-    }
-    return key.isEmpty();
-}
-
-// The text of a stored value. A hand-edited value such as `a, b` comes back
-// from QSettings as a list; it is joined again so that no text is lost.
-QString variantText(const QVariant& v)
-{
-    if (!v.isValid()) return {};
-    if (v.metaType().id() == QMetaType::QStringList) return v.toStringList().join(QStringLiteral(", "));
-    return v.toString();
-}
-
-using Entries = std::vector<std::pair<QString, QString>>;  // "section/key", text
-
-// A damaged file (FormatError): write salvaged keys and the new entries to a
-// fresh file next to it, then put that file in its place in one rename.
-bool rewriteDamaged(const QSettings& damaged, const QStringList& keys, const QString& path,
-                    const Entries& entries)
-{
-    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) return false;
-    tmp.close();
-    bool written = false;
-    {
-        QSettings fresh(tmp.fileName(), QSettings::IniFormat);
-        if (fresh.status() != QSettings::NoError) return false;
-        for (const QString& key : keys) {
-            const QVariant value = damaged.value(key);
-            if (!isJunkKey(key) && value.isValid()) fresh.setValue(key, value);
-        }
-        for (const auto& [key, text] : entries) fresh.setValue(key, text);
-        fresh.sync();
-        written = fresh.status() == QSettings::NoError;
-    }
-    if (!written) return false;
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        return false;
-    }
-    tmp.setAutoRemove(false);
-    return true;
-}
-
-// Writes all `entries` into the file of `application` in one atomic step.
-bool writeEntries(const QString& application, const Entries& entries)
-{
-    const QString path = storeFilePath(application);
-    QSettings settings(path, QSettings::IniFormat);
-    // QSettings parses the sections of an INI file lazily: only a full listing
-    // of the keys reveals a FormatError.
-    const QStringList keys = settings.allKeys();
-    switch (settings.status()) {
-    case QSettings::AccessError:
-        return false;  // unreadable: writing would drop whatever else it holds
-    case QSettings::FormatError:
-        return rewriteDamaged(settings, keys, path, entries);
-    case QSettings::NoError:
-        break;
-    }
-    for (const QString& key : keys) {
-        if (isJunkKey(key)) settings.remove(key);
-    }
-    for (const auto& [key, text] : entries) settings.setValue(key, text);
-    settings.sync();  // the one write of the file
-    return settings.status() == QSettings::NoError;
-}
 
 // Halves to the even neighbour, as the machine's conversion does ("12.5" is 12,
 // "13.5" is 14). Exact for doubles, whatever the FPU rounding mode is.
@@ -141,18 +46,247 @@ double roundHalfEven(double x)
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-template <typename T>
-int readNumber(const QSettings& settings, const QString& section, const char* key, T& global)
+
+// Record keys 0..4 are 16-bit globals, 5..9 are 32-bit, 10 is the name.
+std::optional<long long> parseRecordNumber(int index, const QString& text)
 {
-    const auto value =
-        parseStoredNumber(variantText(settings.value(section + QLatin1Char('/') + QLatin1String(key))),
-                          std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    if (index < 5) {
+        return parseStoredNumber(text, std::numeric_limits<std::int16_t>::min(),
+                                 std::numeric_limits<std::int16_t>::max());
+    }
+    return parseStoredNumber(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+}
+
+int recordKeyIndex(const QString& key)
+{
+    for (int i = 0; i < 11; ++i) {
+        if (key == QLatin1String(kRecordKeys[i])) return i;
+    }
+    return -1;
+}
+
+bool isPlayerSection(const QString& section)
+{
+    for (int slot = 1; slot <= 6; ++slot) {
+        if (section == playerSection(slot)) return true;
+    }
+    return false;
+}
+
+template <typename T>
+int readNumber(const ini::Document& doc, const QString& section, int index, T& global)
+{
+    const auto value = parseRecordNumber(index, doc.value(section, QLatin1String(kRecordKeys[index])).value_or(QString()));
     if (!value) return 1;
     global = static_cast<T>(*value);
     return 0;
 }
 
+QString describe(const ini::Problem& p)
+{
+    return p.line > 0 ? QStringLiteral("line %1: %2").arg(p.line).arg(p.what) : p.what;
+}
+
+// All saves of this process, one at a time: a temporary file of ours that
+// exists while no save runs is a leftover.
+std::mutex& saveMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
 } // namespace
+
+PlayerStore::PlayerStore() = default;
+
+PlayerStore::PlayerStore(QString folder) : folder_(std::move(folder)) {}
+
+PlayerStore::PlayerStore(QString folder, Options options) : folder_(std::move(folder)), options_(options) {}
+
+QString PlayerStore::folder() const { return folder_.isEmpty() ? storeFolder() : folder_; }
+
+QString PlayerStore::filePath(const QString& application) const
+{
+    return folder() + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
+LoadResult PlayerStore::load(int slot, ModZEL& g) const
+{
+    LoadResult result;
+    result.path = filePath(QLatin1String(kPlayerApplication));
+    if (slot < 1 || slot > 6) {
+        result.failed = 10;  // no record: every number fails, nothing changes
+        return result;
+    }
+    const FileRead file = readStoreFile(result.path);
+    ini::Document doc;
+    if (file.status == FileRead::Status::Failed) {
+        result.readable = false;
+        result.problem = QStringLiteral("The player file %1 could not be read (%2). The game starts without it "
+                                        "and will not write over it.")
+                             .arg(result.path, file.reason);
+    } else if (file.status == FileRead::Status::Read) {
+        doc = ini::Document::parse(file.bytes);
+        if (!doc.clean()) {
+            result.clean = false;
+            result.problem = QStringLiteral("The player file %1 is damaged (%2). The game uses what it could read; "
+                                            "the file as it is will be kept as %3 when the game next saves.")
+                                 .arg(result.path, describe(doc.problems().front()),
+                                      file.target + QStringLiteral(".damaged"));
+        }
+    }
+    const QString section = playerSection(slot);
+    int failed = 0;
+    failed += readNumber(doc, section, 0, g.howmanyspins);
+    failed += readNumber(doc, section, 1, g.soundonoff);
+    failed += readNumber(doc, section, 2, g.machinepay);
+    failed += readNumber(doc, section, 3, g.winroll);
+    failed += readNumber(doc, section, 4, g.reelspeed);
+    failed += readNumber(doc, section, 5, g.amountinvested);
+    failed += readNumber(doc, section, 6, g.wager);
+    failed += readNumber(doc, section, 7, g.total);
+    failed += readNumber(doc, section, 8, g.bank);
+    failed += readNumber(doc, section, 9, g.games);
+    g.currentplayer = doc.value(section, QLatin1String(kRecordKeys[10])).value_or(QString()).toStdString();
+    result.failed = failed;
+    return result;
+}
+
+SaveResult PlayerStore::save(const ModZEL& g, const ExtraKeys& extras)
+{
+    const int slot = slotNumber(g.playerslot);
+    if (slot == 0) {
+        return {false, filePath(QLatin1String(kPlayerApplication)),
+                QStringLiteral("no player slot \"%1\"").arg(QString::fromStdString(g.playerslot))};
+    }
+    const QString values[11] = {
+        QString::number(g.howmanyspins), QString::number(g.soundonoff), QString::number(g.machinepay),
+        QString::number(g.winroll),      QString::number(g.reelspeed),  QString::number(g.amountinvested),
+        QString::number(g.wager),        QString::number(g.total),      QString::number(g.bank),
+        QString::number(g.games),        QString::fromStdString(g.currentplayer),
+    };
+    std::vector<Change> changes;
+    for (int i = 0; i < 11; ++i) changes.push_back({QLatin1String(kRecordKeys[i]), values[i]});
+    for (const auto& [key, value] : extras) {
+        if (key.isEmpty() || recordKeyIndex(key) >= 0) {
+            return {false, filePath(QLatin1String(kPlayerApplication)),
+                    QStringLiteral("the extra key \"%1\" is not allowed").arg(key)};
+        }
+        changes.push_back({key, value.isEmpty() ? std::nullopt : std::optional<QString>(value)});
+    }
+    return update(QLatin1String(kPlayerApplication), playerSection(slot), changes);
+}
+
+ExtraKeys PlayerStore::readExtras(int slot) const
+{
+    ExtraKeys extras;
+    if (slot < 1 || slot > 6) return extras;
+    const FileRead file = readStoreFile(filePath(QLatin1String(kPlayerApplication)));
+    if (file.status != FileRead::Status::Read) return extras;
+    const ini::Document doc = ini::Document::parse(file.bytes);
+    const QString section = playerSection(slot);
+    for (const QString& key : doc.keys(section)) {
+        if (recordKeyIndex(key) < 0) {
+            if (auto value = doc.value(section, key)) extras[key] = *value;
+        }
+    }
+    return extras;
+}
+
+QString PlayerStore::playerName(int slot) const
+{
+    return read(QLatin1String(kPlayerApplication), playerSection(slot), QLatin1String(kRecordKeys[10]))
+        .value_or(QString());
+}
+
+QString PlayerStore::readNotice() const
+{
+    return read(QLatin1String(kNoticeApplication), QStringLiteral("notice"), QStringLiteral("autoplay"))
+        .value_or(QString());
+}
+
+SaveResult PlayerStore::writeNotice(const QString& value)
+{
+    return write(QLatin1String(kNoticeApplication), QStringLiteral("notice"), QStringLiteral("autoplay"), value);
+}
+
+std::optional<QString> PlayerStore::read(const QString& application, const QString& section,
+                                         const QString& key) const
+{
+    const FileRead file = readStoreFile(filePath(application));
+    if (file.status != FileRead::Status::Read) return std::nullopt;
+    return ini::Document::parse(file.bytes).value(section, key);
+}
+
+SaveResult PlayerStore::write(const QString& application, const QString& section, const QString& key,
+                              const QString& value)
+{
+    if (key.isEmpty()) return {false, filePath(application), QStringLiteral("no key")};
+    return update(application, section, {{key, value}});
+}
+
+QString PlayerStore::takeDamageNotice()
+{
+    std::lock_guard lock(noticeMutex_);
+    return std::exchange(notice_, QString());
+}
+
+SaveResult PlayerStore::update(const QString& application, const QString& section,
+                               const std::vector<Change>& changes)
+{
+    std::lock_guard lock(saveMutex());
+    const QString path = filePath(application);
+    const FileRead file = readStoreFile(path);
+    if (file.status == FileRead::Status::Failed) return {false, path, file.reason};
+    if (file.status == FileRead::Status::Missing) {
+        const FileWrite made = makeFolder(folder());
+        if (!made.ok) return {false, path, made.reason};
+    }
+
+    ini::Document doc = ini::Document::parse(file.bytes);
+    QString lost = doc.clean() ? QString() : describe(doc.problems().front());
+    for (const Change& change : changes) {
+        const int index = recordKeyIndex(change.key);
+        if (lost.isEmpty() && index >= 0 && index < 10 && isPlayerSection(section)) {
+            const auto old = doc.value(section, change.key);
+            if (old && !old->trimmed().isEmpty() && !parseRecordNumber(index, *old) && old != change.value) {
+                lost = QStringLiteral("[%1] %2 held \"%3\", which is not a number it can hold")
+                           .arg(section, change.key, *old);
+            }
+        }
+        if (change.value) doc.set(section, change.key, *change.value);
+        else doc.remove(section, change.key);
+    }
+
+    const WriteOptions options{options_.fileSystem, options_.syncFolder};
+    const QString target = file.target.isEmpty() ? path : file.target;
+    removeLeftoverTemporaries(target);
+    const QString copy = target + QStringLiteral(".damaged");
+    const bool keepCopy = !lost.isEmpty() && file.status == FileRead::Status::Read;
+    if (keepCopy) {
+        removeLeftoverTemporaries(copy);
+        const FileWrite kept = replaceFile(copy, file.bytes, file, options);
+        if (!kept.ok) {
+            return {false, path, QStringLiteral("could not keep a copy of the damaged file as %1 (%2)").arg(copy, kept.reason)};
+        }
+    }
+    const FileWrite written = replaceFile(target, doc.serialize(), file, options);
+    if (!written.ok) return {false, path, written.reason};
+    if (keepCopy) {
+        const QString text = QStringLiteral("The file %1 could not be read cleanly (%2). The game saved what it "
+                                            "could read, and kept the file as it was as %3.")
+                                 .arg(path, lost, copy);
+        std::lock_guard noticeLock(noticeMutex_);
+        notice_ = notice_.isEmpty() ? text : notice_ + QLatin1Char('\n') + text;
+    }
+    return {true, path, QString()};
+}
+
+PlayerStore& defaultPlayerStore()
+{
+    static PlayerStore store;
+    return store;
+}
 
 QString storeFolder()
 {
@@ -173,15 +307,13 @@ QString playerSection(int slot)
 
 QString readsetting(const QString& application, const QString& section, const QString& key)
 {
-    const QSettings settings(storeFilePath(application), QSettings::IniFormat);
-    if (settings.status() == QSettings::AccessError) return {};
-    return variantText(settings.value(section + QLatin1Char('/') + key));
+    return defaultPlayerStore().read(application, section, key).value_or(QString());
 }
 
 bool writesetting(const QString& application, const QString& section, const QString& key,
                   const QString& value)
 {
-    return writeEntries(application, {{section + QLatin1Char('/') + key, value}});
+    return defaultPlayerStore().write(application, section, key, value).ok;
 }
 
 // The reading rule, with the choices made where it was open:
@@ -189,11 +321,11 @@ bool writesetting(const QString& application, const QString& section, const QStr
 //    line breaks, no-break space); blanks inside ("1 2") make it not a number.
 //  - Accepted: an optional "+" or "-", ASCII digits with at most one ".",
 //    digits on at least one side of it ("5.", ".5"), and an optional exponent
-//    ("1e3" is 1000, "2.5E-1" is 0.25 and reads 0), as the original's Double
+//    ("1e3" is 1000, "2.5E-1" is 0.25 and reads 0), as a Basic-style Double
 //    conversion accepts. The text is converted with std::from_chars, which is
 //    exact and ignores the process locale (a German desktop still reads "12.5").
 //  - Not a number: hexadecimal ("0x10", "&H10"), group separators ("1,000",
-//    which QSettings would read as a list anyway), doubled signs ("--1",
+//    which the INI format reads as a list anyway), doubled signs ("--1",
 //    "+-1"), "nan", "inf", words, and digits of other scripts ("١٢", "１２"):
 //    this program only ever writes ASCII digits.
 //  - A value too large or too small for a double ("1e400", "1e-400") is not a
@@ -231,50 +363,15 @@ int slotNumber(const std::string& playerslot)
     return 0;
 }
 
+
 bool saveplayerrecord(const ModZEL& g)
 {
-    const int slot = slotNumber(g.playerslot);
-    if (slot == 0) return false;
-    const QString section = playerSection(slot) + QLatin1Char('/');
-    // The record's key order; the values are the globals as decimal text.
-    const Entries record{
-        {section + QLatin1String(kRecordKeys[0]), QString::number(g.howmanyspins)},
-        {section + QLatin1String(kRecordKeys[1]), QString::number(g.soundonoff)},
-        {section + QLatin1String(kRecordKeys[2]), QString::number(g.machinepay)},
-        {section + QLatin1String(kRecordKeys[3]), QString::number(g.winroll)},
-        {section + QLatin1String(kRecordKeys[4]), QString::number(g.reelspeed)},
-        {section + QLatin1String(kRecordKeys[5]), QString::number(g.amountinvested)},
-        {section + QLatin1String(kRecordKeys[6]), QString::number(g.wager)},
-        {section + QLatin1String(kRecordKeys[7]), QString::number(g.total)},
-        {section + QLatin1String(kRecordKeys[8]), QString::number(g.bank)},
-        {section + QLatin1String(kRecordKeys[9]), QString::number(g.games)},
-        {section + QLatin1String(kRecordKeys[10]), QString::fromStdString(g.currentplayer)},
-    };
-    return writeEntries(QLatin1String(kPlayerApplication), record);
+    return defaultPlayerStore().save(g).ok;
 }
 
 int loadplayerrecord(int slot, ModZEL& g)
 {
-    if (slot < 1 || slot > 6) return 10;  // no record: every number fails, nothing changes
-    // One QSettings reads the file once: the eleven values come from one
-    // version of the file. An unreadable file reads as an empty store.
-    const QSettings settings(storeFilePath(QLatin1String(kPlayerApplication)), QSettings::IniFormat);
-    const QString section = playerSection(slot);
-    int failed = 0;
-    failed += readNumber(settings, section, kRecordKeys[0], g.howmanyspins);
-    failed += readNumber(settings, section, kRecordKeys[1], g.soundonoff);
-    failed += readNumber(settings, section, kRecordKeys[2], g.machinepay);
-    failed += readNumber(settings, section, kRecordKeys[3], g.winroll);
-    failed += readNumber(settings, section, kRecordKeys[4], g.reelspeed);
-    failed += readNumber(settings, section, kRecordKeys[5], g.amountinvested);
-    failed += readNumber(settings, section, kRecordKeys[6], g.wager);
-    failed += readNumber(settings, section, kRecordKeys[7], g.total);
-    failed += readNumber(settings, section, kRecordKeys[8], g.bank);
-    failed += readNumber(settings, section, kRecordKeys[9], g.games);
-    g.currentplayer =
-        variantText(settings.value(section + QLatin1Char('/') + QLatin1String(kRecordKeys[10])))
-            .toStdString();
-    return failed;
+    return defaultPlayerStore().load(slot, g).failed;
 }
 
 } // namespace slots

@@ -4,13 +4,90 @@
 // The store is two INI files under the XDG config folder ($XDG_CONFIG_HOME,
 // else ~/.config): application "zelslots" is zelslots.ini with sections
 // [player1]..[player6]; application "zelslot" is zelslot.ini with [notice].
+// The files are read and written by our own INI code (inifile.h), in the
+// format QSettings uses, and replaced atomically (storefiles.h).
 
 #include <QString>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "game/machinestate.h"
 
 namespace slots {
+
+class FileSystem;
+
+// The outcome of a save: when it fails, the file is as it was and `reason`
+// says why in a few words ("disk full", "permission denied", ...).
+struct SaveResult {
+    bool ok = false;
+    QString path;
+    QString reason;
+};
+
+struct LoadResult {
+    int failed = 0;         // values that did not convert, as loadplayerrecord counts them
+    bool readable = true;   // false: the file is there but could not be read; saves leave it alone
+    bool clean = true;      // false: damaged lines were skipped; the next save keeps a copy first
+    QString path;
+    QString problem;        // one text for the player; empty when all is well
+};
+
+// Keys of a player's section beyond the eleven of the record.
+using ExtraKeys = std::map<QString, QString>;
+
+class PlayerStore {
+public:
+    struct Options {
+        FileSystem* fileSystem = nullptr;  // the real one when null
+        bool syncFolder = true;            // flush the folder after the rename
+    };
+
+    // The store in storeFolder(), looked up at each call.
+    PlayerStore();
+    explicit PlayerStore(QString folder);
+    PlayerStore(QString folder, Options options);
+
+    QString folder() const;
+    QString filePath(const QString& application) const;
+
+    // Reads slot 1..6 into `g`, as loadplayerrecord does.
+    LoadResult load(int slot, ModZEL& g) const;
+    // Writes the record of slot g.playerslot and, in the same file write, the
+    // extra keys of that section (an empty value removes its key).
+    SaveResult save(const ModZEL& g, const ExtraKeys& extras = {});
+    ExtraKeys readExtras(int slot) const;
+    QString playerName(int slot) const;
+
+    QString readNotice() const;
+    SaveResult writeNotice(const QString& value);
+
+    // One key; nothing when it is missing or the file cannot be read.
+    std::optional<QString> read(const QString& application, const QString& section, const QString& key) const;
+    SaveResult write(const QString& application, const QString& section, const QString& key,
+                     const QString& value);
+
+    // When a save had to rewrite a damaged file, the text for the player that
+    // names the file and the copy kept of it; empty otherwise. Given once.
+    QString takeDamageNotice();
+
+private:
+    struct Change {
+        QString key;
+        std::optional<QString> value;  // nothing: remove the key
+    };
+    SaveResult update(const QString& application, const QString& section, const std::vector<Change>& changes);
+
+    QString folder_;  // empty: storeFolder() at each call
+    Options options_;
+    std::mutex noticeMutex_;
+    QString notice_;
+};
+
+// The store that the functions below use: storeFolder(), as it is at each call.
+// Damage notices of their saves are taken from it.
+PlayerStore& defaultPlayerStore();
 
 // Stored text of application/section/key; empty when missing or unreadable.
 QString readsetting(const QString& application, const QString& section, const QString& key);

@@ -105,8 +105,9 @@ TEST_F(StoreTest, GarbageBetweenSectionsKeepsTheReadablePlayers)
 TEST_F(StoreTest, AnUnclosedSectionHeaderIsRewrittenWithTheReadableRest)
 {
     // Qt reports a FormatError for this file; the store rewrites it itself.
-    writeRawPlayersFile("[player2]\nbank=222\ncurrentplayer=Two\n[player3\nbank=333\n"
-                        "[player5]\nbank=555\n");
+    const QByteArray asWritten = "[player2]\nbank=222\ncurrentplayer=Two\n[player3\nbank=333\n"
+                                "[player5]\nbank=555\n";
+    writeRawPlayersFile(asWritten);
     {
         QSettings probe(playersFile(), QSettings::IniFormat);
         ASSERT_EQ(probe.status(), QSettings::FormatError);
@@ -126,8 +127,11 @@ TEST_F(StoreTest, AnUnclosedSectionHeaderIsRewrittenWithTheReadableRest)
     EXPECT_EQ(two.currentplayer, "Two");
     loadplayerrecord(5, five);
     EXPECT_EQ(five.bank, 555);
-    // No temporary files are left behind.
-    EXPECT_EQ(QDir(configHome()).entryList(QDir::Files), QStringList{"zelslots.ini"});
+    // No temporary files are left behind; the damaged file is kept as it was.
+    EXPECT_EQ(QDir(configHome()).entryList(QDir::Files), (QStringList{"zelslots.ini", "zelslots.ini.damaged"}));
+    QFile copy(playersFile() + ".damaged");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), asWritten);
 }
 
 TEST_F(StoreTest, AnEmptyOrTruncatedFileIsAFirstRun)

@@ -113,7 +113,7 @@ TEST(ParseStoredNumber, DoesNotOverflowAtTheEdgesOfLongLong)
     EXPECT_EQ(slots::parseStoredNumber("4611686018427387904", lo, hi), 4611686018427387904LL);
 }
 
-// The same table through the store: each text is stored exactly (QSettings
+// The same table through the store: each text is stored exactly (the writer
 // escapes it), then loaded into a 16-bit global (howmanyspins) and a 32-bit
 // one (bank) that hold sentinels, which a failed conversion must keep.
 TEST_F(StoreTest, StoredOddValuesReadAsTheRuleSays)
