@@ -60,13 +60,13 @@ void runSaves(benchmark::State& state, slots::PlayerStore::Options options, bool
     }
     slots::PlayerStore store(dir.path(), options);
     for (int slot = 1; slot <= 6; ++slot) store.save(record(slot, 1000 * slot));
-    const slots::ExtraKeys extras{{"owed", "series 7 of 20, x3, 1250"},
+    const slots::StoredExtraKeys extras{{"owed", "series 7 of 20, x3, 1250"},
                                   {"recall", "1250|0|500|0|0|2500|0|0|125|0"}};
     std::vector<double> micros;
     int n = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const slots::SaveResult r = store.save(record(3, ++n), withExtras ? extras : slots::ExtraKeys{});
+        const slots::SaveResult r = store.save(record(3, ++n), withExtras ? extras : slots::StoredExtraKeys{});
         const auto end = std::chrono::steady_clock::now();
         if (!r.ok) {
             state.SkipWithError(qPrintable(r.reason));

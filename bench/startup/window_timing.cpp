@@ -34,7 +34,7 @@ public:
         g.reelspeed = 1;
         return 0;
     }
-    slots::SaveOutcome save(const slots::ModZEL&) override { return {}; }
+    slots::SaveOutcome save(const slots::ModZEL&, const slots::ExtraKeys&) override { return {}; }
     std::string playerName(int) override { return {}; }
 };
 

@@ -18,6 +18,8 @@
 #include "platform/qtsoundplayer.h"
 #include "platform/screen.h"
 #include "signalbridge.h"
+#include "store/instanceguard.h"
+#include "store/playerstore.h"
 #include "store/storedrecords.h"
 #include "ui/fonts.h"
 #include "windows/platformservices.h"
@@ -59,10 +61,22 @@ int main(int argc, char** argv) {
     slots_init_assets();
     ui::installFontSubstitutes();
 
+    // One game per settings folder: a second start brings the first to the
+    // front and leaves the store alone.
+    InstanceGuard guard(storeFolder());
+    guard.acquire();
+    if (!guard.mayUseStore()) {
+        std::fprintf(stderr, "slots_zel: %s\n", qPrintable(guard.message()));
+        if (guard.outcome() == InstanceGuard::Outcome::AlreadyRunningUnreachable)
+            QMessageBox::information(nullptr, QStringLiteral("Slots_zel"), guard.message());
+        return guard.outcome() == InstanceGuard::Outcome::AlreadyRunning ? 0 : 1;
+    }
+
     machine::QtClock clock;
     SystemRandom random;
     QtSoundPlayer sound;
-    StoredRecords records;
+    PlayerStore playerStore(storeFolder());
+    StoredRecords records(playerStore);
     const std::unique_ptr<DisplayModes> displayModes = makeDisplayModes();
 
     machine::MachineServices services{
@@ -87,7 +101,15 @@ int main(int argc, char** argv) {
     machine::SignalBridge terminations;
     QObject::connect(&terminations, &machine::SignalBridge::terminationRequested, &window,
                      &machine::MachineWindow::requestClose);
-    window.start();
+    QObject::connect(&guard, &InstanceGuard::activationRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    if (window.start()) {
+        window.showNotice(records.loadProblem());
+        window.showNotice(guard.message());
+    }
     // The exit path ends the program; closing the window any other way must
     // not leave it running without its record saved.
     app.setQuitOnLastWindowClosed(false);

@@ -1,6 +1,9 @@
 #include "engine.h"
 
 #include <cassert>
+#include <charconv>
+#include <climits>
+#include <optional>
 
 #include "checked.h"
 #include "credits.h"
@@ -121,7 +124,12 @@ bool phaseAllows(Phase phase, Intent intent) {
 MachineEngine::MachineEngine(RecordStore& store, Random& random) : store_(store), random_(random) {
     record_.playerslot = "1";
     record_.machinepay = 5;
-    openBooks();
+    openBooks(0);
+    // A save written in the background tells how it went when it has.
+    store_.onLaterOutcome([this](const SaveOutcome& o) {
+        lastSave_ = o;
+        if (saved_) saved_(o);
+    });
 }
 
 bool MachineEngine::conditionHolds(Intent intent) const {
@@ -155,16 +163,58 @@ std::int64_t MachineEngine::moneyHeld() const {
     return static_cast<std::int64_t>(record_.bank) + atRisk() + game_.freespintotal;
 }
 
-void MachineEngine::openBooks() {
+void MachineEngine::openBooks(std::int64_t held) {
     const int slot = slotOf(record_.playerslot);
     slot_ = slot >= 1 && slot <= 6 ? slot : 1;
     // A slot's books open the first time it is played in this run.
-    if (books_.find(slot_) == books_.end()) books_[slot_] = MoneyBooks{record_.bank, 0, 0, 0};
+    if (books_.find(slot_) == books_.end()) books_[slot_] = MoneyBooks{held, 0, 0, 0};
+}
+
+// What is owed during a game in progress goes into the store with the record,
+// in the same write, so that a crash loses at most the game being played.
+ExtraKeys MachineEngine::extras() const {
+    ExtraKeys x;
+    const bool series = game_.inFreeGames() || phase_ == P::AwaitingCollect;
+    auto put = [&x](const char* key, bool present, long long value) {
+        x[key] = present ? std::to_string(value) : std::string();
+    };
+    put("seriestotal", series, game_.freespintotal);
+    put("seriesplayed", series, game_.freespinsplayed);
+    put("seriestarget", series, game_.freespinstarget);
+    put("seriesbet", series, game_.betperline);
+    put("serieslines", series, game_.linesplayed);
+    put("atrisk", gamble_.atRisk, game_.gamblestake);
+    put("atriskentered", gamble_.atRisk, gamble_.entered);
+    x["recall"] = encodeRecall(recall_);
+    return x;
 }
 
 void MachineEngine::save() {
-    lastSave_ = store_.save(record_);
-    if (saved_) saved_(lastSave_);
+    lastSave_ = store_.save(record_, extras());
+    if (!lastSave_.pending && saved_) saved_(lastSave_);
+}
+
+SaveOutcome MachineEngine::saveNow() {
+    save();
+    if (lastSave_.pending) lastSave_ = store_.flush();
+    return lastSave_;
+}
+
+void MachineEngine::loadRecall() {
+    const ExtraKeys x = store_.readExtras(slot_);
+    const auto it = x.find("recall");
+    recall_ = it == x.end() ? Recall{} : decodeRecall(it->second);
+    gameOpen_ = false;
+}
+
+RecalledGame* MachineEngine::currentGame() { return gameOpen_ && !recall_.empty() ? &recall_.back() : nullptr; }
+
+RecalledSpin MachineEngine::spinOf() const {
+    RecalledSpin s;
+    for (int r = 1; r <= kReels; ++r) s.stops[static_cast<std::size_t>(r - 1)] = static_cast<std::int8_t>(game_.reelstop[r]);
+    s.win = game_.spinwin;
+    s.multiplier = spinFree_ ? game_.freespinmultiplier : 1;
+    return s;
 }
 
 void MachineEngine::start() {
@@ -177,9 +227,104 @@ void MachineEngine::start() {
     game_ = MachineState{};
     game_.linesplayed = 25;
     game_.betperline = 1;
+    gamble_ = GambleSession{};
+    gambleOffer_ = 0;
+    autoplay_ = false;
     books_.clear();
-    openBooks();
+    slot_ = 1;
     phase_ = P::Idle;
+    recover();
+    openBooks(static_cast<std::int64_t>(record_.bank) + game_.freespintotal);
+    loadRecall();
+}
+
+namespace {
+
+std::optional<long long> extraNumber(const ExtraKeys& x, const char* key, long long min, long long max) {
+    const auto it = x.find(key);
+    if (it == x.end() || it->second.empty()) return std::nullopt;
+    long long v = 0;
+    const auto [end, error] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
+    if (error != std::errc() || end != it->second.data() + it->second.size() || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::string cents(long long c) {
+    return "$" + std::to_string(c / 100) + "." + (c % 100 < 10 ? "0" : "") + std::to_string(c % 100);
+}
+
+} // namespace
+
+// A game left in progress by a crash: what was at risk goes into that
+// player's credit, and a series goes on where it stopped (the machine then
+// starts as that player). Each step is one write of the record with its
+// extras, so a crash during the recovery never pays twice.
+void MachineEngine::recover() {
+    recoveryNotice_.clear();
+    int seriesSlot = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+        const ExtraKeys x = store_.readExtras(slot);
+        const auto stake = extraNumber(x, "atrisk", 1, INT32_MAX);
+        const auto entered = extraNumber(x, "atriskentered", 0, INT32_MAX);
+        if (stake && entered) {
+            ModZEL owner;
+            if (slot == 1) {
+                owner = record_;
+            } else {
+                owner.playerslot = std::to_string(slot);
+                owner.machinepay = 5;
+                store_.load(slot, owner);
+            }
+            if (checkedAdd(owner.bank, *stake)) checkedAdd(owner.total, *stake - *entered);
+            ExtraKeys cleared = x;
+            cleared["atrisk"] = "";
+            cleared["atriskentered"] = "";
+            store_.save(owner, cleared);
+            store_.flush();
+            if (slot == 1) record_ = owner;
+            recoveryNotice_ += "The gamble of " + (owner.currentplayer.empty() ? "player " + std::to_string(slot)
+                                                                               : owner.currentplayer) +
+                               " was cut short: the " + cents(*stake) + " at risk is in the credit.\n";
+        }
+        if (extraNumber(x, "seriestarget", 1, 32767) && seriesSlot == 0) seriesSlot = slot;
+    }
+    if (seriesSlot == 0) return;
+    if (seriesSlot != 1) {
+        const std::int16_t sound = record_.soundonoff;
+        record_ = ModZEL{};
+        record_.playerslot = std::to_string(seriesSlot);
+        record_.machinepay = 5;
+        record_.soundonoff = sound;
+        if (store_.load(seriesSlot, record_) > 0 || record_.reelspeed < 1) record_.reelspeed = 1;
+        slot_ = seriesSlot;
+    }
+    const ExtraKeys x = store_.readExtras(seriesSlot);
+    const auto total = extraNumber(x, "seriestotal", 0, INT32_MAX);
+    const auto played = extraNumber(x, "seriesplayed", 0, 32767);
+    const auto target = extraNumber(x, "seriestarget", 1, 32767);
+    const auto bet = extraNumber(x, "seriesbet", 1, 20);
+    const auto lines = extraNumber(x, "serieslines", 1, 25);
+    if (!total || !played || !target || !bet || !lines || betOfButton(buttonOfBet(static_cast<int>(*bet))) == 0 ||
+        (*lines != 1 && *lines != 5 && *lines != 10 && *lines != 15 && *lines != 25))
+        return;
+    game_.freespintotal = static_cast<std::int32_t>(*total);
+    game_.freespinsplayed = static_cast<std::int16_t>(*played);
+    game_.freespinstarget = static_cast<std::int16_t>(*target);
+    game_.betperline = static_cast<std::int16_t>(*bet);
+    game_.linesplayed = static_cast<std::int16_t>(*lines);
+    const std::string who = record_.currentplayer.empty() ? "player " + std::to_string(seriesSlot) : record_.currentplayer;
+    if (game_.freespinsplayed < game_.freespinstarget) {
+        game_.freespinmode = -1;
+        phase_ = P::FreeSeries;
+        recoveryNotice_ += "The free games of " + who + " go on: " +
+                           std::to_string(freeGamesRemaining(game_) + 1) + " to play, " +
+                           cents(game_.freespintotal) + " won so far.\n";
+    } else {
+        phase_ = P::AwaitingCollect;
+        recoveryNotice_ += "The free games of " + who + " had ended: " + cents(game_.freespintotal) +
+                           " waits for Take Win.\n";
+    }
 }
 
 // ---- A spin ----
@@ -224,6 +369,21 @@ SpinStart MachineEngine::startSpin(bool freeGame) {
     spinFree_ = freeGame;
     phase_ = P::Spinning;
     lastSpin_ = s;
+    if (!freeGame) {
+        RecalledGame g;
+        g.time = wallClock_ ? wallClock_() : 0;
+        g.lines = m.linesplayed;
+        g.bet = m.betperline;
+        g.spin = spinOf();
+        recall_.push_back(std::move(g));
+        while (recall_.size() > kRecallGames) recall_.pop_front();
+        gameOpen_ = true;
+    } else if (RecalledGame* g = currentGame()) {
+        if (g->freeGames.size() < kRecallFreeGames)
+            g->freeGames.push_back(spinOf());
+        else
+            checkedAdd(g->freeGamesLeftOut, 1);
+    }
     return s;
 }
 
@@ -253,7 +413,9 @@ Award MachineEngine::awardWaitOver() {
     Award a;
     a.announced = awardFreeGames(game_, record_);
     ledger().credited += static_cast<std::int64_t>(game_.freespintotal) - seriesBefore;
+    if (RecalledGame* g = currentGame()) g->seriesTotal = game_.freespintotal;
     phase_ = P::AwardPause;
+    save();
     return a;
 }
 
@@ -265,9 +427,11 @@ SpinSettled MachineEngine::awardPauseOver() {
 SpinSettled MachineEngine::continueAfterGame() {
     SpinSettled s;
     s.continuation = continueSeries(game_);
+    if (RecalledGame* g = currentGame()) g->seriesTotal = game_.freespintotal;
     if (!s.continuation.completed) {
         phase_ = P::FreeSeries;
         s.end = SpinEnd::SeriesGoesOn;
+        save();
         return s;
     }
     phase_ = P::AwaitingCollect;
@@ -278,6 +442,7 @@ SpinSettled MachineEngine::continueAfterGame() {
         return s;
     }
     s.end = SpinEnd::SeriesCompleted;
+    save();
     return s;
 }
 
@@ -352,6 +517,8 @@ bool MachineEngine::enterGamble() {
     gambleOffer_ = 0;
     gamble_ = GambleSession{game_.gamblestake, true};
     phase_ = P::Gamble;
+    if (RecalledGame* g = currentGame()) g->gambleStake = game_.gamblestake;
+    save();
     return true;
 }
 
@@ -359,13 +526,21 @@ CardDrawn MachineEngine::gambleBet(GambleBet bet) {
     if (!allows(I::GambleBet)) return {Refusal::WrongPhase};
     const std::int32_t stakeBefore = game_.gamblestake;
     const GambleOutcome o = placeGambleBet(gamble_, bet, game_, record_, cardsDrawn_, random_);
+    if (RecalledGame* g = currentGame()) {
+        if (g->cards.size() < kRecallCards)
+            g->cards.push_back({bet, static_cast<std::int8_t>(o.card), o.won});
+        else
+            checkedAdd(g->cardsLeftOut, 1);
+        if (!o.won) g->gambleResult = 0;
+    }
     if (o.won) {
         ledger().credited += static_cast<std::int64_t>(game_.gamblestake) - stakeBefore;
     } else {
         ledger().credited -= stakeBefore;
         phase_ = P::GambleLossPause;
-        save();
+        gameOpen_ = false;
     }
+    save();
     return {Refusal::None, o.card, o.won};
 }
 
@@ -378,6 +553,8 @@ void MachineEngine::collectGambleStake() {
 
 bool MachineEngine::gambleTakeWin() {
     if (!allows(I::GambleTakeWin)) return false;
+    if (RecalledGame* g = currentGame()) g->gambleResult = game_.gamblestake;
+    gameOpen_ = false;
     collectGambleStake();
     phase_ = P::Idle;
     save();
@@ -438,8 +615,7 @@ bool MachineEngine::saveRecord() {
 int MachineEngine::choosePlayer(int slot) {
     if (!allows(I::ChangePlayer) || slot < 1 || slot > 6) return -1;
     // The player leaving is written first: a switch never loses what is not saved.
-    save();
-    if (!lastSave_.ok) return -1;
+    if (!saveNow().ok) return -1;
     const std::int16_t sound = record_.soundonoff;
     record_ = ModZEL{};
     record_.playerslot = std::to_string(slot);
@@ -447,7 +623,8 @@ int MachineEngine::choosePlayer(int slot) {
     record_.soundonoff = sound;
     const int failed = store_.load(slot, record_);
     if (failed > 0) record_.reelspeed = 1;
-    openBooks();
+    openBooks(record_.bank);
+    loadRecall();
     return failed;
 }
 
@@ -511,17 +688,16 @@ void MachineEngine::close() {
     if (phase_ == P::Spinning) reelsStopped();
     if (phase_ == P::AwardWait) awardWaitOver();
     if (phase_ == P::AwardPause) awardPauseOver();
-    if (phase_ == P::Gamble) collectGambleStake();
-    if (game_.freespintotal != 0 || phase_ == P::FreeSeries || phase_ == P::AwaitingCollect) {
-        // Games not yet played are forfeited; what they gathered is not.
-        collectTotal();
+    if (phase_ == P::Gamble) {
+        if (RecalledGame* g = currentGame()) g->gambleResult = game_.gamblestake;
+        collectGambleStake();
     }
-    game_.freespinmode = 0;
-    game_.freespinsplayed = 0;
-    game_.freespinstarget = 0;
+    // A series with games still to play stays in the store with its total and
+    // goes on at the next start; one that has ended is collected now.
+    if (phase_ == P::AwaitingCollect) collectTotal();
     autoplay_ = false;
+    saveNow();
     phase_ = P::Closed;
-    save();
 }
 
 } // namespace slots

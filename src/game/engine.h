@@ -23,6 +23,7 @@
 #include "gamble.h"
 #include "machinestate.h"
 #include "random.h"
+#include "recall.h"
 #include "recordstore.h"
 
 namespace slots {
@@ -144,7 +145,15 @@ public:
     MachineEngine(RecordStore& store, Random& random);
 
     // ---- Start-up: player 1 with its settings repaired ----
+    // A game that a crash (or a close) left in progress is restored: an
+    // amount at risk is credited, a series goes on where it stopped.
     void start();
+    // What start() restored, for one message to the player; empty when nothing.
+    const std::string& recoveryNotice() const { return recoveryNotice_; }
+    // Seconds since 1970, for the recall of the games; 0 when not set.
+    void setWallClock(std::function<std::int64_t()> now) { wallClock_ = std::move(now); }
+    // The current player's last games, oldest first.
+    const Recall& recall() const { return recall_; }
 
     // ---- What the window presents ----
     Phase phase() const { return phase_; }
@@ -236,8 +245,15 @@ public:
 private:
     bool conditionHolds(Intent intent) const;
     MoneyBooks& ledger() { return books_[slot_]; }
-    void openBooks();
+    void openBooks(std::int64_t held);
     void save();
+    // Saves and waits for the write: its real outcome.
+    SaveOutcome saveNow();
+    ExtraKeys extras() const;
+    void loadRecall();
+    RecalledGame* currentGame();
+    RecalledSpin spinOf() const;
+    void recover();
     SpinStart startSpin(bool freeGame);
     SpinSettled continueAfterGame();
     void creditToBank(std::int32_t amount);
@@ -260,6 +276,10 @@ private:
     std::map<int, MoneyBooks> books_;
     SaveOutcome lastSave_;
     SpinStart lastSpin_;
+    Recall recall_;
+    bool gameOpen_ = false; // the last game of the recall still takes its series and gamble
+    std::string recoveryNotice_;
+    std::function<std::int64_t()> wallClock_;
     std::function<void(const SaveOutcome&)> saved_;
 };
 

@@ -2,6 +2,8 @@
 // Where the engine keeps player records between runs. The game uses the
 // settings store; tests use records kept in memory.
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "machinestate.h"
@@ -10,9 +12,16 @@ namespace slots {
 
 struct SaveOutcome {
     bool ok = true;
-    std::string file;   // the file that could not be written
-    std::string reason; // a short human reason ("disk full", "permission denied", ...)
+    bool pending = false; // written in the background: the outcome comes later
+    std::string file;     // the file that could not be written
+    std::string reason;   // a short human reason ("disk full", "permission denied", ...)
+    std::string notice;   // something the player should hear of (a damaged file kept aside)
 };
+
+// Keys of a player's section beyond the eleven of the record: what is owed
+// during a game in progress, and the recall of the last games. An empty value
+// removes its key.
+using ExtraKeys = std::map<std::string, std::string>;
 
 class RecordStore {
 public:
@@ -20,10 +29,15 @@ public:
     // Reads slot 1..6 into the record: a value that does not convert leaves
     // its field as it was. Returns the number of such values.
     virtual int load(int slot, ModZEL& record) = 0;
-    // Writes the record of record.playerslot, whole or not at all.
-    virtual SaveOutcome save(const ModZEL& record) = 0;
+    // Writes the record of record.playerslot with its extra keys, whole or not at all.
+    virtual SaveOutcome save(const ModZEL& record, const ExtraKeys& extras) = 0;
+    virtual ExtraKeys readExtras(int /*slot*/) { return {}; }
     // The stored name of slot 1..6, empty for a vacant slot.
     virtual std::string playerName(int slot) = 0;
+    // Waits for the saves still under way; the first failure among them, if any.
+    virtual SaveOutcome flush() { return {}; }
+    // Told how a save that came back pending went, once it has.
+    void onLaterOutcome(std::function<void(const SaveOutcome&)> fn) { later_ = std::move(fn); }
 
     // The one flag of the autoplay notice ("zelslot" / "notice" / "autoplay"):
     // its stored text, empty when missing. Kept in memory unless a store is behind.
@@ -33,7 +47,13 @@ public:
         return true;
     }
 
+protected:
+    void tellLater(const SaveOutcome& o) {
+        if (later_) later_(o);
+    }
+
 private:
+    std::function<void(const SaveOutcome&)> later_;
     std::string notice_;
 };
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -476,18 +477,24 @@ bool MachineWindow::start() {
     move(0, 0);
     show();
     // The sounds are loaded by the player when it is made, before the window.
+    engine_.setWallClock([] { return QDateTime::currentSecsSinceEpoch(); });
     engine_.start();
     setWindowTitle(QStringLiteral("Current Player       ") + QString::fromStdString(engine_.record().currentplayer));
     // The start-up marker loop leaves the flash's blink at 26.
     p_.flash.blink = 26;
     showCredit();
     unsetCursor();
-    for (int k = 1; k <= kLines; ++k) markers_[k]->setPicture(markerPictures_->picture(pictures::markerPicture(k, true)));
+    for (int k = 1; k <= kLines; ++k)
+        markers_[k]->setPicture(
+            markerPictures_->picture(pictures::markerPicture(k, k <= engine_.game().linesplayed)));
     markers_[kMarkers]->setPicture(markerPictures_->picture(pictures::markerPicture(1, true)));
     present();
     play(Sound::TwoNotes);
     move(0, y());
     betButtons_[1]->setFocus();
+    // A game a crash left in progress: what was restored, and a series goes on.
+    if (engine_.inSeries()) resumeSeries();
+    showNotice(QString::fromStdString(engine_.recoveryNotice()));
     return true;
 }
 
@@ -542,6 +549,7 @@ void MachineWindow::exitPath() {
 }
 
 void MachineWindow::reportSave(const SaveOutcome& o) {
+    if (!o.notice.empty() && !exited_) showNotice(QString::fromStdString(o.notice));
     // One box for a run of failures: the next save point tries again, and
     // only a save that works ends the run.
     if (o.ok) {
@@ -553,6 +561,10 @@ void MachineWindow::reportSave(const SaveOutcome& o) {
     message(ui::kMessageTitle,
             QStringLiteral("The game could not be saved in %1 (%2). It goes on and tries again after the next game.")
                 .arg(QString::fromStdString(o.file), QString::fromStdString(o.reason)));
+}
+
+void MachineWindow::showNotice(const QString& text) {
+    if (!text.trimmed().isEmpty()) message(ui::kMessageTitle, text.trimmed());
 }
 
 // ---- Menus ----

@@ -127,6 +127,9 @@ public:
     void requestClose();
 
     void setMenuHandlers(MenuHandlers handlers) { menuHandlers_ = std::move(handlers); }
+    // One message box for the player, modal to the machine (a text about the
+    // store, a game restored after a crash).
+    void showNotice(const QString& text);
 
     // ---- For the other windows (MachineLink) ----
     void play(Sound s);
@@ -183,6 +186,7 @@ private:
 
     // ---- Free games, roll-up, collect, animations (series.cpp) ----
     Task awardSequence();
+    void resumeSeries();
     void presentContinuation(const SpinSettled& s);
     void onWinCounterTick();
     void freeGameHoldTick();

@@ -47,6 +47,24 @@ Task MachineWindow::awardSequence() {
     co_await pause(scope_, kFreeGameAwardPause);
 }
 
+void MachineWindow::resumeSeries() {
+    const MachineState& m = engine_.game();
+    p_.seriesCaptions = true;
+    p_.freeGameWinShown = true;
+    showWin(m.freespintotal);
+    freeGameWinLabel_->setText(QString());
+    if (engine_.phase() == Phase::FreeSeries) {
+        freeGamesLabel_->setText(kRemaining + QString::number(freeGamesRemaining(m)));
+        // Nothing of a last game to show: the next one may start at once.
+        p_.autotick = timings::kNothingToShowTicks;
+        nextFreeGameTimer_->start();
+        if (engine_.record().soundonoff == -1) services_.sound.play(resourceOf(Sound::FreeGameMusic), true);
+    } else {
+        freeGamesLabel_->setText(QStringLiteral("Freespins Completed          "));
+    }
+    present();
+}
+
 void MachineWindow::presentContinuation(const SpinSettled& s) {
     if (s.continuation.showRemaining)
         freeGamesLabel_->setText(kRemaining + QString::number(s.continuation.remaining));

@@ -152,7 +152,7 @@ LoadResult PlayerStore::load(int slot, ModZEL& g) const
     return result;
 }
 
-SaveResult PlayerStore::save(const ModZEL& g, const ExtraKeys& extras)
+SaveResult PlayerStore::save(const ModZEL& g, const StoredExtraKeys& extras)
 {
     const int slot = slotNumber(g.playerslot);
     if (slot == 0) {
@@ -177,9 +177,9 @@ SaveResult PlayerStore::save(const ModZEL& g, const ExtraKeys& extras)
     return update(QLatin1String(kPlayerApplication), playerSection(slot), changes);
 }
 
-ExtraKeys PlayerStore::readExtras(int slot) const
+StoredExtraKeys PlayerStore::readExtras(int slot) const
 {
-    ExtraKeys extras;
+    StoredExtraKeys extras;
     if (slot < 1 || slot > 6) return extras;
     const FileRead file = readStoreFile(filePath(QLatin1String(kPlayerApplication)));
     if (file.status != FileRead::Status::Read) return extras;

@@ -35,7 +35,7 @@ struct LoadResult {
 };
 
 // Keys of a player's section beyond the eleven of the record.
-using ExtraKeys = std::map<QString, QString>;
+using StoredExtraKeys = std::map<QString, QString>;
 
 class PlayerStore {
 public:
@@ -56,8 +56,8 @@ public:
     LoadResult load(int slot, ModZEL& g) const;
     // Writes the record of slot g.playerslot and, in the same file write, the
     // extra keys of that section (an empty value removes its key).
-    SaveResult save(const ModZEL& g, const ExtraKeys& extras = {});
-    ExtraKeys readExtras(int slot) const;
+    SaveResult save(const ModZEL& g, const StoredExtraKeys& extras = {});
+    StoredExtraKeys readExtras(int slot) const;
     QString playerName(int slot) const;
 
     QString readNotice() const;

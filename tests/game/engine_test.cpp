@@ -233,16 +233,17 @@ TEST_F(EngineTest, TheGambleRisksTheOfferAndEndsByLossOrTakeWin) {
 struct CloseCase {
     const char* name;
     std::function<void(EngineTest&)> reach;
-    std::int32_t bank; // credit once closed
+    std::int32_t bank;   // credit once closed
+    std::int32_t series; // a series total kept for the next start (0: none)
 };
 
-TEST_F(EngineTest, ClosingInAnyPhaseCreditsWhatIsOwedAndSavesIt) {
+TEST_F(EngineTest, ClosingInAnyPhaseSettlesWhatIsOwedAndKeepsASeriesForTheNextStart) {
     const CloseCase cases[] = {
         {"a winning spin still running", [](EngineTest& t) {
              t.pushPaid(kBeverlyThree);
              t.engine.spin(1);
-         }, 1000 - 25 + 10},
-        {"the award wait", [](EngineTest& t) { t.paidSpin(kThreeScatters); }, 1000 - 25 + 125},
+         }, 1000 - 25 + 10, 0},
+        {"the award wait", [](EngineTest& t) { t.paidSpin(kThreeScatters); }, 1000 - 25, 125},
         {"two free games into the series", [](EngineTest& t) {
              t.paidSpin(kThreeScatters);
              t.engine.awardWaitOver();
@@ -252,17 +253,17 @@ TEST_F(EngineTest, ClosingInAnyPhaseCreditsWhatIsOwedAndSavesIt) {
                  t.engine.nextFreeGame();
                  t.engine.reelsStopped();
              }
-         }, 1000 - 25 + 125 + 25},
+         }, 1000 - 25, 125 + 25},
         {"an amount at risk", [](EngineTest& t) {
              t.paidSpin(kBeverlyThree);
              t.engine.enterGamble();
-         }, 1000 - 25 + 10},
+         }, 1000 - 25 + 10, 0},
         {"the pause after a lost bet", [](EngineTest& t) {
              t.paidSpin(kBeverlyThree);
              t.engine.enterGamble();
              t.random.push(Spades);
              t.engine.gambleBet(GambleBet::Red);
-         }, 1000 - 25},
+         }, 1000 - 25, 0},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,9 +275,17 @@ TEST_F(EngineTest, ClosingInAnyPhaseCreditsWhatIsOwedAndSavesIt) {
         EXPECT_EQ(engine.phase(), Phase::Closed);
         EXPECT_EQ(engine.record().bank, c.bank);
         EXPECT_EQ(store.slots[1].bank, c.bank);
+        EXPECT_EQ(store.extra(1, "seriestotal"), c.series ? std::to_string(c.series) : std::string());
+        EXPECT_TRUE(store.extra(1, "atrisk").empty());
         EXPECT_TRUE(engine.booksBalance());
         EXPECT_FALSE(engine.spin(1));
         EXPECT_FALSE(engine.insertCoin());
+        // The next start goes on with the series where it stopped.
+        engine.start();
+        EXPECT_EQ(engine.phase(), c.series ? Phase::FreeSeries : Phase::Idle);
+        EXPECT_EQ(engine.moneyHeld(), c.bank + c.series);
+        EXPECT_TRUE(engine.booksBalance());
+        EXPECT_EQ(engine.recoveryNotice().empty(), c.series == 0);
     }
 }
 
@@ -410,6 +419,167 @@ TEST(EngineUnderRandomIntents, KeepsTheBooksAndNeverSticks) {
     EXPECT_GT(series, 5);
     EXPECT_GT(gambles, 100);
     EXPECT_GT(closes, 10);
+}
+
+} // namespace
+} // namespace slots
+
+namespace slots {
+namespace {
+
+// What the store says the player of `slot` holds: credit, series and stake.
+std::int64_t storedMoney(const test::MemoryRecordStore& s, int slot) {
+    const auto it = s.slots.find(slot);
+    if (it == s.slots.end()) return 0;
+    auto num = [&](const char* key) {
+        const std::string v = s.extra(slot, key);
+        return v.empty() ? 0LL : std::stoll(v);
+    };
+    return it->second.bank + num("seriestotal") + num("atrisk");
+}
+
+// A session of random intents; after each one the program is taken to have
+// crashed: a new engine starts on a copy of the store. It must hold exactly
+// what the store held, and a second start must not pay anything twice.
+TEST(EngineCrashes, AfterAnyIntentTheNextStartRestoresTheLastSavedMoneyOnce) {
+    int restoredSeries = 0, restoredStakes = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        test::MemoryRecordStore store;
+        ModZEL first;
+        first.bank = 5000;
+        first.machinepay = 2;
+        store.slots[1] = first;
+        SystemRandom draws(seed);
+        MachineEngine engine(store, draws);
+        engine.start();
+        std::mt19937 pick(static_cast<unsigned>(seed) * 7u);
+        for (int step = 0; step < 800; ++step) {
+            switch (pick() % 12) {
+            case 0: case 1: engine.spin(1 + static_cast<int>(pick() % 3)); break;
+            case 2: case 3: engine.reelsStopped(); break;
+            case 4: engine.awardWaitOver(); engine.awardPauseOver(); break;
+            case 5: case 6: engine.nextFreeGame(); break;
+            case 7: engine.collect(); break;
+            case 8: engine.enterGamble(); break;
+            case 9: engine.gambleBet(static_cast<GambleBet>(pick() % 6)); break;
+            case 10: engine.gambleTakeWin(); engine.lossPauseOver(); break;
+            case 11: engine.insertNote(); break;
+            }
+            // Whenever the engine has saved, the store holds what the player holds
+            // at that moment; between saves it holds the last settled state.
+            const int slot = engine.slot();
+            const std::int64_t saved = storedMoney(store, slot);
+
+            test::MemoryRecordStore copy = store;
+            SystemRandom other(seed + 1000);
+            MachineEngine restarted(copy, other);
+            restarted.start();
+            ASSERT_EQ(restarted.moneyHeld(), saved) << "after step " << step << " in " << phaseName(engine.phase());
+            ASSERT_TRUE(restarted.booksBalance());
+            restoredSeries += restarted.phase() == Phase::FreeSeries || restarted.phase() == Phase::AwaitingCollect;
+            restoredStakes += copy.extra(slot, "atrisk").empty() && !store.extra(slot, "atrisk").empty();
+            EXPECT_TRUE(copy.extra(slot, "atrisk").empty()) << "the stake is in the credit now";
+            // Started again (as after a crash during the recovery): nothing twice.
+            MachineEngine again(copy, other);
+            again.start();
+            ASSERT_EQ(again.moneyHeld(), saved);
+        }
+    }
+    EXPECT_GT(restoredSeries, 50) << "crashes inside series were tried";
+    EXPECT_GT(restoredStakes, 50) << "crashes with an amount at risk were tried";
+}
+
+// A recovery whose save fails leaves everything as it was for the next try.
+TEST(EngineCrashes, ARecoveryThatCannotBeSavedIsTriedAgainAndPaysOnce) {
+    test::MemoryRecordStore store;
+    ModZEL first;
+    first.bank = 975;
+    store.slots[1] = first;
+    store.extras[1]["atrisk"] = "40";
+    store.extras[1]["atriskentered"] = "10";
+    ScriptedRandom none;
+    store.failSaves = true;
+    MachineEngine failing(store, none);
+    failing.start();
+    EXPECT_EQ(store.slots[1].bank, 975);
+    EXPECT_EQ(store.extra(1, "atrisk"), "40");
+    store.failSaves = false;
+    MachineEngine next(store, none);
+    next.start();
+    EXPECT_EQ(next.record().bank, 1015);
+    EXPECT_EQ(next.record().total, 30);
+    EXPECT_EQ(store.slots[1].bank, 1015);
+    EXPECT_TRUE(store.extra(1, "atrisk").empty());
+    EXPECT_NE(next.recoveryNotice().find("$0.40"), std::string::npos) << next.recoveryNotice();
+    MachineEngine third(store, none);
+    third.start();
+    EXPECT_EQ(third.record().bank, 1015);
+    EXPECT_TRUE(third.recoveryNotice().empty());
+}
+
+// A series left by the player of slot 4: the machine starts as that player and
+// the series goes on; the other players are untouched.
+TEST(EngineCrashes, ASeriesOfAnotherSlotGoesOnAsThatPlayer) {
+    test::MemoryRecordStore store;
+    ModZEL one, four;
+    one.bank = 100;
+    four.bank = 300;
+    four.currentplayer = "Dee";
+    four.reelspeed = 4;
+    store.slots[1] = one;
+    store.slots[4] = four;
+    store.extras[4] = {{"seriestotal", "250"}, {"seriesplayed", "4"}, {"seriestarget", "11"},
+                       {"seriesbet", "2"},     {"serieslines", "10"}};
+    ScriptedRandom draws;
+    MachineEngine engine(store, draws);
+    engine.start();
+    EXPECT_EQ(engine.slot(), 4);
+    EXPECT_EQ(engine.record().currentplayer, "Dee");
+    EXPECT_EQ(engine.phase(), Phase::FreeSeries);
+    EXPECT_EQ(engine.game().freespintotal, 250);
+    EXPECT_EQ(engine.game().betperline, 2);
+    EXPECT_EQ(engine.game().linesplayed, 10);
+    EXPECT_EQ(freeGamesRemaining(engine.game()), 6);
+    EXPECT_NE(engine.recoveryNotice().find("Dee"), std::string::npos);
+    EXPECT_TRUE(engine.booksBalance());
+    // Six more games and the last one ends it.
+    for (int k = 0; k < 7; ++k) {
+        for (int stop : {2, 6, 1, 1, 1}) draws.push(stop);
+        draws.push({25, 1});
+        ASSERT_TRUE(engine.nextFreeGame()) << k;
+        engine.reelsStopped();
+    }
+    EXPECT_EQ(engine.phase(), Phase::AwaitingCollect);
+    EXPECT_EQ(engine.collect(), 250);
+    EXPECT_EQ(store.slots[4].bank, 550);
+    EXPECT_TRUE(store.extra(4, "seriestotal").empty());
+    EXPECT_EQ(store.slots[1].bank, 100);
+}
+
+// Damaged extras are no claim: a series or a stake whose keys do not read
+// is left alone, and nothing is credited.
+TEST(EngineCrashes, DamagedExtrasCreditNothing) {
+    const std::map<std::string, std::string> broken[] = {
+        {{"atrisk", "lots"}, {"atriskentered", "10"}},
+        {{"atrisk", "-5"}, {"atriskentered", "10"}},
+        {{"atrisk", "40"}},
+        {{"seriestotal", "250"}, {"seriesplayed", "4"}, {"seriestarget", "11"}, {"seriesbet", "4"}, {"serieslines", "10"}},
+        {{"seriestotal", "250"}, {"seriesplayed", "4"}, {"seriestarget", "11"}, {"seriesbet", "2"}, {"serieslines", "7"}},
+        {{"seriestotal", "x"}, {"seriesplayed", "4"}, {"seriestarget", "11"}, {"seriesbet", "2"}, {"serieslines", "10"}},
+    };
+    for (const auto& x : broken) {
+        test::MemoryRecordStore store;
+        ModZEL one;
+        one.bank = 100;
+        store.slots[1] = one;
+        store.extras[1] = x;
+        ScriptedRandom none;
+        MachineEngine engine(store, none);
+        engine.start();
+        EXPECT_EQ(engine.phase(), Phase::Idle);
+        EXPECT_EQ(engine.moneyHeld(), 100);
+    }
 }
 
 } // namespace

@@ -144,7 +144,7 @@ protected:
     }
     QTemporaryDir dir_;
     QByteArray old_;
-    StoredRecords store_;
+    StoredRecords store_{defaultPlayerStore(), false};
 };
 
 TEST_F(StoredExitTest, FirstRunOnAnEmptyStoreWritesTheElevenKeysOnExit) {
@@ -172,10 +172,17 @@ TEST_F(StoredExitTest, ADamagedStoreStartsAsAFirstRunAndIsWrittenWholeOnExit) {
     EXPECT_EQ(player().machinepay, 5);
     EXPECT_EQ(player().reelspeed, 1);
     EXPECT_EQ(text("Lblcredit"), QStringLiteral("$ 0"));
-    for (int k = 0; k < 5; ++k) click(QStringLiteral("notes"));
+    click(QStringLiteral("notes"));
+    // The save kept the damaged file aside first, and the player hears of it once.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].second.contains(QStringLiteral("zelslots.ini.damaged"))) << messages[0].second.toStdString();
+    closeMessage();
+    EXPECT_TRUE(QFile::exists(dir_.path() + QStringLiteral("/zelslots.ini.damaged")));
+    for (int k = 0; k < 4; ++k) click(QStringLiteral("notes"));
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(player().bank, 25000);
     window->close();
-    StoredRecords again;
+    StoredRecords again{defaultPlayerStore(), false};
     ModZEL back;
     again.load(1, back);
     EXPECT_EQ(back.bank, 25000);

@@ -263,6 +263,7 @@ TEST_F(FeaturesTest, TheMultiplierAppliesToTheWholeWinOnlyWhenAWildTakesPart) {
         EXPECT_EQ(player().bank, 10000 - 25) << "free-game wins wait for the collect";
         window.reset();
         random = ScriptedRandom{};
+        records = MemoryRecordStore{};
     }
 }
 
@@ -425,6 +426,7 @@ TEST_F(FeaturesTest, AWildInAFreeGameWinCarriesItsMultiplierBadgeOverTheWavingFr
     // Multiplier 1 (the wild takes no part in the win): the timer only counts.
     window.reset();
     random = ScriptedRandom{};
+    records = MemoryRecordStore{};
     start(record(10000), 25);
     awardTenGames();
     freeGame(kWildOffTheWin, kTimesFive);
@@ -785,7 +787,7 @@ protected:
         window.reset();
         ModZEL rich = record(100000);
         rich.playerslot = "1";
-        store_.save(rich);
+        store_.save(rich, {});
         machine::MachineServices s = services();
         window = std::make_unique<machine::MachineWindow>(machine::MachineServices{
             clock, random, sound, store_, s.screenDpi, s.restoreDisplayMode, s.message, s.endProgram});
@@ -814,7 +816,7 @@ protected:
     }
     QTemporaryDir dir_;
     QByteArray old_;
-    StoredRecords store_;
+    StoredRecords store_{defaultPlayerStore(), false};
 };
 
 TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
@@ -868,11 +870,12 @@ TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
 
 // ---- Closing ----
 
-TEST_F(FeaturesTest, ClosingDuringASeriesCreditsWhatItHasGatheredBeforeTheRecordIsSaved) {
+TEST_F(FeaturesTest, ClosingDuringASeriesKeepsItForTheNextStartAndAnEndedOneIsCollected) {
     enum class When { AwardWait, Hold, Completed };
     for (When when : {When::AwardWait, When::Hold, When::Completed}) {
         SCOPED_TRACE(static_cast<int>(when));
-        records.saved.clear();
+        records = MemoryRecordStore{};
+        random = ScriptedRandom{};
         start(record(10000));
         pushPaid(kThreeScatters);
         window->betButton(1)->click();
@@ -887,16 +890,43 @@ TEST_F(FeaturesTest, ClosingDuringASeriesCreditsWhatItHasGatheredBeforeTheRecord
             clock.advance(300); // in the hold, or waiting for the collect
         }
         const std::int32_t gathered = when == When::AwardWait ? 50 : 60;
-        const std::size_t saves = records.saved.size();
         EXPECT_TRUE(window->close());
-        ASSERT_EQ(records.saved.size(), saves + 1);
-        EXPECT_EQ(records.saved.back().bank, 10000 - 10 + gathered);
-        EXPECT_EQ(game().freespintotal, 0);
+        if (when == When::Completed) {
+            EXPECT_EQ(records.slots[1].bank, 10000 - 10 + gathered) << "an ended series is collected";
+            EXPECT_TRUE(records.extra(1, "seriestotal").empty());
+        } else {
+            EXPECT_EQ(records.slots[1].bank, 10000 - 10);
+            EXPECT_EQ(records.extra(1, "seriestotal"), std::to_string(gathered)) << "kept for the next start";
+        }
         // What was still running cannot pay it twice.
         clock.advance(20000);
-        EXPECT_EQ(player().bank, 10000 - 10 + gathered);
+        EXPECT_EQ(engine().moneyHeld(), 10000 - 10 + gathered);
+        EXPECT_TRUE(engine().booksBalance());
+
+        // The next start goes on with the series, or simply starts.
         window.reset();
-        random = ScriptedRandom{};
+        startWithRecords();
+        ASSERT_TRUE(started);
+        EXPECT_EQ(engine().moneyHeld(), 10000 - 10 + gathered);
+        if (when == When::Completed) {
+            EXPECT_EQ(engine().phase(), Phase::Idle);
+            EXPECT_TRUE(messages.empty() || messages.back().second.isEmpty());
+        } else {
+            EXPECT_EQ(engine().phase(), Phase::FreeSeries);
+            ASSERT_FALSE(messages.empty());
+            EXPECT_TRUE(messages.back().second.contains(QStringLiteral("go on"))) << messages.back().second.toStdString();
+            closeMessage();
+            EXPECT_TRUE(control(QStringLiteral("spinsleft"))->isVisible());
+            EXPECT_FALSE(window->betButton(1)->isVisible());
+            // The machine starts the next free game by itself.
+            pushFree(kNothing);
+            while (!window->busy() && clock.now() < 600000) clock.advance(1);
+            EXPECT_TRUE(window->busy());
+            runUntilSettled();
+            EXPECT_EQ(engine().moneyHeld(), 10000 - 10 + gathered);
+        }
+        window.reset();
+        messages.clear();
     }
 }
 

@@ -366,13 +366,13 @@ TEST_F(StoreTest, ExtraKeysAreSavedWithTheRecordInOneWriteAndReadBack)
     PlayerStore store(configHome());
     ASSERT_TRUE(store.save(record(2, 222), {{"owed", "series 10 of 20, x3"}, {"recall", "1|2|3"}}).ok);
     ASSERT_TRUE(store.save(record(3, 333), {{"owed", "stake 50"}}).ok);
-    EXPECT_EQ(store.readExtras(2), (ExtraKeys{{"owed", "series 10 of 20, x3"}, {"recall", "1|2|3"}}));
-    EXPECT_EQ(store.readExtras(3), (ExtraKeys{{"owed", "stake 50"}}));
-    EXPECT_EQ(store.readExtras(1), ExtraKeys{});
+    EXPECT_EQ(store.readExtras(2), (StoredExtraKeys{{"owed", "series 10 of 20, x3"}, {"recall", "1|2|3"}}));
+    EXPECT_EQ(store.readExtras(3), (StoredExtraKeys{{"owed", "stake 50"}}));
+    EXPECT_EQ(store.readExtras(1), StoredExtraKeys{});
 
     // An empty value removes its key; keys not named stay; the record is replaced whole.
     ASSERT_TRUE(store.save(record(2, 2222), {{"owed", ""}}).ok);
-    EXPECT_EQ(store.readExtras(2), (ExtraKeys{{"recall", "1|2|3"}}));
+    EXPECT_EQ(store.readExtras(2), (StoredExtraKeys{{"recall", "1|2|3"}}));
     ModZEL g;
     EXPECT_EQ(store.load(2, g).failed, 0);
     EXPECT_EQ(g.bank, 2222);
@@ -403,7 +403,7 @@ TEST_F(StoreTest, ExtrasAndRecordLandTogetherOrNotAtAll)
     ModZEL g;
     good.load(1, g);
     EXPECT_EQ(g.bank, 1);
-    EXPECT_EQ(good.readExtras(1), (ExtraKeys{{"owed", "old"}}));
+    EXPECT_EQ(good.readExtras(1), (StoredExtraKeys{{"owed", "old"}}));
 }
 
 } // namespace

@@ -31,13 +31,30 @@ public:
         r.currentplayer = s.currentplayer;
         return 0;
     }
-    SaveOutcome save(const ModZEL& r) override {
+    SaveOutcome save(const ModZEL& r, const ExtraKeys& x) override {
         saved.push_back(r);
-        if (failSaves) return {false, "/store/zelslots.ini", "disk full"};
+        if (failSaves) return {false, false, "/store/zelslots.ini", "disk full"};
         const int slot = r.playerslot.size() == 1 ? r.playerslot[0] - '0' : 0;
-        if (slot < 1 || slot > 6) return {false, "/store/zelslots.ini", "no such player"};
+        if (slot < 1 || slot > 6) return {false, false, "/store/zelslots.ini", "no such player"};
         slots[slot] = r;
+        for (const auto& [key, value] : x) {
+            if (value.empty())
+                extras[slot].erase(key);
+            else
+                extras[slot][key] = value;
+        }
         return {};
+    }
+    ExtraKeys readExtras(int slot) override {
+        const auto it = extras.find(slot);
+        return it == extras.end() ? ExtraKeys{} : it->second;
+    }
+    // An extra key of a slot, empty when there is none.
+    std::string extra(int slot, const std::string& key) const {
+        const auto it = extras.find(slot);
+        if (it == extras.end()) return {};
+        const auto k = it->second.find(key);
+        return k == it->second.end() ? std::string() : k->second;
     }
     std::string playerName(int slot) override {
         const auto it = slots.find(slot);
@@ -45,6 +62,7 @@ public:
     }
 
     std::map<int, ModZEL> slots; // what is stored, by slot
+    std::map<int, ExtraKeys> extras;
     std::vector<int> loads;
     std::vector<ModZEL> saved;
     bool failSaves = false;

@@ -434,7 +434,7 @@ TEST_F(OptionsTest, ClosingGivesTheMachineBackAndRunsItsStepsOnce)
         two.soundonoff = c.sound;
         two.reelspeed = 0;
         two.bank = 777;
-        ASSERT_TRUE(machine.store.save(two).ok);
+        ASSERT_TRUE(machine.store.save(two, {}).ok);
         open();
         window->slotOption(2)->click();
         ASSERT_EQ(machine.g().reelspeed, 0);

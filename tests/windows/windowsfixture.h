@@ -55,7 +55,10 @@ public:
     void playAs(ModZEL r, int slot = 1)
     {
         r.playerslot = std::to_string(slot);
-        ASSERT_TRUE(store.save(r).ok);
+        // A fresh player: nothing of a game in progress.
+        const ExtraKeys none{{"seriestotal", ""}, {"seriesplayed", ""}, {"seriestarget", ""}, {"seriesbet", ""},
+                             {"serieslines", ""}, {"atrisk", ""},       {"atriskentered", ""}};
+        ASSERT_TRUE(store.save(r, none).ok);
         machineEngine.start();
         if (slot == 1) return;
         ASSERT_TRUE(machineEngine.openSecondWindow(SecondWindow::Options));
@@ -87,7 +90,7 @@ public:
     }
     QWidget* machineWidget() override { return nullptr; }
 
-    StoredRecords store;
+    StoredRecords store{defaultPlayerStore(), false};
     ScriptedRandom random;
     MachineEngine machineEngine{store, random};
 };

@@ -50,7 +50,7 @@ protected:
     void changed() override { window_.setEnabled(machineEngine_.phase() != Phase::WindowOpen); }
 
 private:
-    StoredRecords store_;
+    StoredRecords store_{defaultPlayerStore(), false};
     SystemRandom random_;
     MachineEngine machineEngine_{store_, random_};
     QWidget window_;
