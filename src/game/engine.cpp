@@ -457,7 +457,7 @@ std::int32_t MachineEngine::collectTotal() {
     const std::int32_t total = game_.freespintotal;
     const std::int32_t bankBefore = record_.bank;
     collectSeries(game_, record_);
-    if (record_.bank == bankBefore && total != 0) {
+    if (!fits<std::int32_t>(static_cast<long long>(bankBefore) + total)) {
         // The credit could not take it: the series total is lost to the
         // overflow rule, and the books say so.
         ledger().credited -= total;
@@ -548,7 +548,8 @@ void MachineEngine::collectGambleStake() {
     const std::int32_t bankBefore = record_.bank;
     const std::int32_t stake = game_.gamblestake;
     collectGamble(gamble_, game_, record_);
-    if (record_.bank == bankBefore && stake != 0) ledger().credited -= stake;
+    // A stake the credit cannot take is lost to the overflow rule.
+    if (!fits<std::int32_t>(static_cast<long long>(bankBefore) + stake)) ledger().credited -= stake;
 }
 
 bool MachineEngine::gambleTakeWin() {

@@ -179,6 +179,11 @@ public:
 
     // ---- The books ----
     const MoneyBooks& books() const { return books_.at(slot_); }
+    // The books of a slot played in this run; null for one that was not.
+    const MoneyBooks* booksOf(int slot) const {
+        const auto it = books_.find(slot);
+        return it == books_.end() ? nullptr : &it->second;
+    }
     // Money the player holds now: credit, at risk and the series total so far.
     std::int64_t moneyHeld() const;
     bool booksBalance() const { return moneyHeld() == books().expectedHeld(); }
