@@ -68,22 +68,37 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadInput,
                                          "simulate --payout 5 --threads 0",
                                          "simulate --payout 5 --spins 99999999999999999999999"));
 
+// Keys of a JSON object's top level, in order.
+std::vector<std::string> topLevelKeys(const std::string& json) {
+    std::vector<std::string> keys;
+    int depth = 0;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') ++depth;
+        if (c == '}' || c == ']') --depth;
+        if (c == '"') {
+            const std::size_t end = json.find('"', i + 1);
+            if (depth == 1) keys.push_back(json.substr(i + 1, end - i - 1));
+            i = end;
+        }
+    }
+    return keys;
+}
+
 TEST(Program, SimulateJsonIsOneObjectWithTheAgreedKeys) {
     const Outcome r = run("simulate --payout 2 --spins 20000 --seed 5 --lines 10 --bet 3 --json");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lineCount(r.out), 1);
-    std::vector<std::string> keys;
-    for (std::size_t at = r.out.find('"'); at != std::string::npos; at = r.out.find('"', at + 1)) {
-        const std::size_t end = r.out.find('"', at + 1);
-        keys.push_back(r.out.substr(at + 1, end - at - 1));
-        at = end;
-    }
-    EXPECT_EQ(keys, (std::vector<std::string>{"payout_level", "spins", "seed", "rtp", "rtp_ci95", "hit_frequency",
-                                              "free_series_per_1000", "mean_free_games_per_series", "sd",
-                                              "volatility_index"}));
+    EXPECT_EQ(topLevelKeys(r.out),
+              (std::vector<std::string>{"payout_level", "spins", "seed", "rtp", "rtp_ci95", "hit_frequency",
+                                        "free_series_per_1000", "mean_free_games_per_series", "sd",
+                                        "volatility_index", "credit_share_by_stakes", "largest_credit_stakes",
+                                        "largest_credit_cents"}));
     EXPECT_NE(r.out.find("\"payout_level\": 2"), std::string::npos);
     EXPECT_NE(r.out.find("\"spins\": 20000"), std::string::npos);
     EXPECT_NE(r.out.find("\"seed\": 5"), std::string::npos);
+    EXPECT_NE(r.out.find("\"credit_share_by_stakes\": {\"0\": "), std::string::npos);
+    EXPECT_NE(r.out.find(", \">100\": "), std::string::npos);
     EXPECT_EQ(r.out.front(), '{');
     EXPECT_EQ(r.out[r.out.size() - 2], '}');
     // A short run prints no progress line.
