@@ -96,8 +96,8 @@ namespace {
 // the cache; with several chunks in turn the next look-ups are already on
 // their way while one chunk's spin is settled.
 constexpr std::size_t kMaxLanes = 8;
-// Rounds over the lanes between two looks at the stop flag: a millisecond or so.
-constexpr int kRoundsPerCheck = 1 << 12;
+// Rounds over the lanes between two updates of the spins done.
+constexpr int kRoundsPerCount = 1 << 12;
 
 // Hands out chunks to the threads and counts the spins they have done.
 struct ChunkQueue {
@@ -142,10 +142,16 @@ SimTotals playChunks(ChunkQueue& queue, const OutcomeTable& table, std::size_t l
     };
     while (lanes.size() < laneCount && start(nullptr)) {
     }
-    while (!lanes.empty()) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
+    // The stop flag is looked at every round, a few spins: with many more
+    // threads than cores each must see it as soon as it next runs.
+    bool stopped = false;
+    while (!lanes.empty() && !stopped) {
         std::uint64_t done = 0;
-        for (int round = 0; round < kRoundsPerCheck && !lanes.empty(); ++round)
+        for (int round = 0; round < kRoundsPerCount && !lanes.empty(); ++round) {
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+                stopped = true;
+                break;
+            }
             for (std::size_t i = 0; i < lanes.size();) {
                 Lane& lane = lanes[i];
                 if (lane.play.settle(table.at(lane.pending), lane.rng, totals)) {
@@ -164,6 +170,7 @@ SimTotals playChunks(ChunkQueue& queue, const OutcomeTable& table, std::size_t l
                 table.prefetch(lane.pending);
                 ++i;
             }
+        }
         queue.spinsDone += done;
     }
     return totals;

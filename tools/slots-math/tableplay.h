@@ -85,6 +85,8 @@ public:
         return true;
     }
 
+    bool inSeries() const { return inSeries_; }
+
     // A whole paid spin with its series; returns what it credited.
     template <class R>
         requires std::derived_from<R, Random>
