@@ -120,6 +120,8 @@ struct SeriesTermCase {
     Ratio exact;
 };
 
+void PrintTo(const SeriesTermCase& c, std::ostream* os) { *os << c.name; }
+
 class SeriesTerm : public testing::TestWithParam<SeriesTermCase> {};
 
 TEST_P(SeriesTerm, IsTheClosedFormOfTheAwardChances) {

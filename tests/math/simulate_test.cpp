@@ -21,6 +21,15 @@
 #include "tableplay.h"
 
 namespace slots::math {
+
+// Readable figures in failure messages.
+void PrintTo(const SimTotals& t, std::ostream* os) {
+    *os << "{spins " << t.spins << ", hits " << t.hits << ", series " << t.series << ", free games " << t.freeGames
+        << ", credited " << t.credited << ", largest " << t.largestCredit << ", bins";
+    for (auto b : t.creditBins) *os << ' ' << b;
+    *os << '}';
+}
+
 namespace {
 
 using Stops = std::array<int, 5>;
@@ -78,6 +87,9 @@ PaidSpinOn playPaidSpin(Path path, const SimConfig& config, slots::test::Scripte
     }
     return r;
 }
+
+void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Path p, std::ostream* os) { *os << (p == Path::Rules ? "rules" : "table"); }
 
 class FreeGameSeries : public testing::TestWithParam<std::tuple<Path, SeriesCase>> {};
 
@@ -147,6 +159,8 @@ struct LockstepCase {
     std::uint64_t spins;
     std::uint64_t seed;
 };
+
+void PrintTo(const LockstepCase& c, std::ostream* os) { *os << c.name; }
 
 class TableAgainstRules : public testing::TestWithParam<LockstepCase> {};
 
