@@ -171,16 +171,11 @@ TEST_P(TableAgainstRules, EveryPaidSpinCreditsTheSame) {
     config.lines = c.lines;
     config.bet = c.bet;
     config.holds = c.holds;
-#if defined(SLOTS_SANITIZE_BUILD)
-    const std::uint64_t spins = c.spins / 20;
-#else
-    const std::uint64_t spins = c.spins;
-#endif
     FastRandom rulesDraws(c.seed, 3), tableDraws(c.seed, 3);
     PaidSpinPlayer rules(config, rulesDraws);
     TablePlay table(config, outcomeTable(c.lines));
     SimTotals byRules, byTable;
-    for (std::uint64_t i = 0; i < spins; ++i) {
+    for (std::uint64_t i = 0; i < c.spins; ++i) {
         const std::int64_t expected = rules.paidSpin(byRules);
         const std::int64_t credited = table.paidSpin(tableDraws, byTable);
         if (credited != expected || byTable.series != byRules.series || byTable.freeGames != byRules.freeGames) {

@@ -87,20 +87,9 @@ void sweep(const std::vector<int>& firstStops, Sweep& out) {
                     }
 }
 
-// Every combination takes a while under the sanitizers; there a spread of
-// reel-1 stops stands for the whole.
-std::vector<int> firstStopsToSweep() {
-    std::vector<int> stops;
-#if defined(SLOTS_SANITIZE_BUILD)
-    stops = {1, 8, 13, 22};
-#else
-    for (int s = 1; s <= kStops; ++s) stops.push_back(s);
-#endif
-    return stops;
-}
-
 TEST(OutcomeTable, EveryCombinationIsWhatTheRulesMakeOfItAtEveryLineCount) {
-    const std::vector<int> firstStops = firstStopsToSweep();
+    std::vector<int> firstStops;
+    for (int s = 1; s <= kStops; ++s) firstStops.push_back(s);
     const int workers = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<Sweep> parts(static_cast<std::size_t>(workers));
     std::vector<std::thread> threads;
@@ -122,7 +111,7 @@ TEST(OutcomeTable, EveryCombinationIsWhatTheRulesMakeOfItAtEveryLineCount) {
             for (std::size_t s = 0; s < all.runPays[k].size(); ++s)
                 for (std::size_t r = 0; r < all.runPays[k][s].size(); ++r) all.runPays[k][s][r] += part.runPays[k][s][r];
     }
-    EXPECT_EQ(all.combinations, firstStops.size() * kCombinations / kStops);
+    EXPECT_EQ(all.combinations, kCombinations);
     EXPECT_EQ(all.mismatches, 0u) << [&] {
         std::string text;
         for (const auto& m : all.firstMismatches) text += "\n  " + m;
@@ -131,10 +120,8 @@ TEST(OutcomeTable, EveryCombinationIsWhatTheRulesMakeOfItAtEveryLineCount) {
 
     // The pays by symbol and run are counted line by line, not off the table:
     // they too must be what the rules pay.
-    if (firstStops.size() == static_cast<std::size_t>(kStops)) {
-        for (std::size_t k = 0; k < kLineCounts.size(); ++k)
-            EXPECT_EQ(exactReport(kLineCounts[k], 1).symbolRunPays, all.runPays[k]) << kLineCounts[k] << " lines";
-    }
+    for (std::size_t k = 0; k < kLineCounts.size(); ++k)
+        EXPECT_EQ(exactReport(kLineCounts[k], 1).symbolRunPays, all.runPays[k]) << kLineCounts[k] << " lines";
 }
 
 } // namespace
