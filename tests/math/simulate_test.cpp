@@ -199,6 +199,33 @@ INSTANTIATE_TEST_SUITE_P(
                     LockstepCase{"NoRedrawNoHolds15Lines", 1, 15, 5, false, 300'000, 3}),
     [](const testing::TestParamInfo<LockstepCase>& info) { return info.param.name; });
 
+// A paid spin's credit lands in its bin by whole stakes, edges included in the
+// lower bin: 0, (0,1], (1,2], (2,5], (5,20], (20,100], over 100.
+TEST(CreditBins, EachCreditFallsInItsBinByStakes) {
+    struct Case {
+        std::int64_t cents;
+        std::size_t bin;
+    };
+    constexpr std::int64_t stake = 25;
+    SimTotals totals;
+    std::array<std::uint64_t, kCreditBins> expected{};
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{25, 1}, Case{26, 2}, Case{50, 2}, Case{51, 3}, Case{125, 3},
+                          Case{126, 4}, Case{500, 4}, Case{501, 5}, Case{2500, 5}, Case{2501, 6}, Case{90000, 6}}) {
+        SimTotals one;
+        one.count(c.cents, stake);
+        std::array<std::uint64_t, kCreditBins> alone{};
+        alone[c.bin] = 1;
+        EXPECT_EQ(one.creditBins, alone) << c.cents << " cents";
+        totals.add(one);
+        ++expected[c.bin];
+    }
+    EXPECT_EQ(totals.creditBins, expected);
+    EXPECT_EQ(totals.largestCredit, 90000u);
+    const SimFigures f = figuresOf(totals, stake);
+    EXPECT_DOUBLE_EQ(f.largestCreditStakes, 3600.0);
+    EXPECT_DOUBLE_EQ(f.creditShare[6], 2.0 / 13);
+}
+
 TEST(Simulation, WithoutRedrawOrHoldsAgreesWithTheEnumeration) {
     const ExactReport& exact = test::oneLineReport();
     SimConfig config;
