@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -54,7 +55,7 @@ public:
 
     std::uint16_t numberOf(std::uint32_t key) {
         if (key == lastKey_) return lastNumber_;
-        std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = slots_.size() - 1;
         std::size_t i = hash(key) & mask;
         while (slots_[i] != kEmpty && keys_[slots_[i]] != key) i = (i + 1) & mask;
         if (slots_[i] == kEmpty) {
@@ -210,10 +211,21 @@ OutcomeTable buildOutcomeTable(int lines, int threads) {
     // the order it meets them; then all are renumbered in order of their keys,
     // so the table does not depend on how the work was split.
     std::vector<KeyNumbers> numbers(static_cast<std::size_t>(threads));
+    // A worker's failure is passed on to the caller.
     auto eachWorker = [threads](auto work) {
+        std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
         std::vector<std::thread> workers;
-        for (int t = 0; t < threads; ++t) workers.emplace_back(work, t);
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                try {
+                    work(t);
+                } catch (...) {
+                    failures[static_cast<std::size_t>(t)] = std::current_exception();
+                }
+            });
         for (auto& w : workers) w.join();
+        for (const auto& failure : failures)
+            if (failure) std::rethrow_exception(failure);
     };
     eachWorker([&](int t) {
         for (int s1 = 1 + t; s1 <= kStops; s1 += threads)

@@ -74,14 +74,6 @@ void PaidSpinPlayer::spin() {
     awardFreeGames(m_, g_);
 }
 
-SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {
-    FastRandom rng(config.seed, chunk);
-    TablePlay play(config, outcomeTable(config.lines));
-    SimTotals totals;
-    for (std::uint64_t i = 0; i < spins; ++i) play.paidSpin(rng, totals);
-    return totals;
-}
-
 SimTotals referenceChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {
     FastRandom rng(config.seed, chunk);
     PaidSpinPlayer player(config, rng);

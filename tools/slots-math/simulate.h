@@ -86,9 +86,9 @@ private:
     bool holds_;
 };
 
-// The spins of chunk `chunk` (config.chunkSpins, or fewer for the last one),
-// from the outcome table, and through the rules by PaidSpinPlayer.
-SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins);
+// The spins of chunk `chunk` (config.chunkSpins, or fewer for the last one)
+// played through the rules by PaidSpinPlayer, as simulate plays them from the
+// outcome table.
 SimTotals referenceChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins);
 
 // Plays config.spins paid spins from the outcome table on config.threads
