@@ -112,12 +112,13 @@ INSTANTIATE_TEST_SUITE_P(Reports, FullOutput,
                                          "simulate --payout 5 --spins 1000", "simulate --payout 2 --spins 1000 --json",
                                          "--help"));
 
-// Whether `pid` has a handler for SIGINT in place yet.
-bool catchesInterrupt(pid_t pid) {
+// A line of /proc/<pid>/status after its label ("SigCgt:", "Threads:"), empty
+// when there is none.
+std::string statusOf(pid_t pid, const std::string& label) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & (1ULL << (SIGINT - 1))) != 0;
-    return false;
+        if (line.rfind(label, 0) == 0) return line.substr(label.size());
+    return {};
 }
 
 TEST(Program, CtrlCInALongRunEndsWithinASecondWithTheFiguresSoFar) {
@@ -147,9 +148,16 @@ TEST(Program, CtrlCInALongRunEndsWithinASecondWithTheFiguresSoFar) {
         }
         return true;
     };
-    // Interrupted once its handler is in place and the spins are under way:
-    // the first progress line comes after a second.
-    const bool started = waitFor([&] { return catchesInterrupt(pid) && !slurp(errPath).empty(); }, 10.0);
+    // Interrupted once its handler is in place and all 256 threads are
+    // spinning, which on two cores crowds out everything else meanwhile.
+    const bool started = waitFor(
+        [&] {
+            const std::string caught = statusOf(pid, "SigCgt:"), threads = statusOf(pid, "Threads:");
+            return !caught.empty() && (std::stoull(caught, nullptr, 16) & (1ULL << (SIGINT - 1))) != 0 &&
+                   !threads.empty() && std::stoi(threads) > 256;
+        },
+        10.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(pid, SIGINT);
     const auto interrupted = Clock::now();
     int raw = 0;
@@ -162,9 +170,10 @@ TEST(Program, CtrlCInALongRunEndsWithinASecondWithTheFiguresSoFar) {
     const std::string out = slurp(outPath), err = slurp(errPath);
     std::filesystem::remove_all(dir);
 
-    EXPECT_TRUE(started) << "no progress line within 10 s: " << err;
+    EXPECT_TRUE(started) << "not spinning on 256 threads within 10 s: " << err;
     ASSERT_TRUE(ended) << "still running 5 s after Ctrl-C";
     EXPECT_LT(seconds, 1.0);
+    RecordProperty("seconds_to_stop", std::to_string(seconds));
     ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
     EXPECT_EQ(WEXITSTATUS(raw), 130);
     EXPECT_NE(err.find("simulate: interrupted after "), std::string::npos) << err;
