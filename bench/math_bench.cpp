@@ -1,21 +1,39 @@
-// Speed of the math report: the enumeration of all stop combinations at 25
-// lines (wanted under 0.5 s), and paid spins by the full rules (wanted at least
-// 10 million a second per core, on every core at once).
+// Speed of the math report: building the outcome table of 25 lines, the
+// enumeration's figures read off it (wanted under 20 ms), and paid spins looked
+// up in it (wanted at least 50 million a second on both cores of this machine).
+// The table is built before the timed loops of the last two, as slots-math
+// builds it before it starts counting.
 //
-//   build-math/bench/math_bench --benchmark_counters_tabular=true
+//   build/<dir>/bench/math_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 
 #include <thread>
 
 #include "exact.h"
+#include "outcometable.h"
 #include "simulate.h"
 
 namespace {
 
-void BM_Exact25Lines(benchmark::State& state) {
+void BM_BuildTable(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    std::size_t bytes = 0, outcomes = 0;
     for (auto _ : state) {
-        const auto report = slots::math::exactReport(25, 1);
+        const auto table = slots::math::buildOutcomeTable(lines);
+        bytes = table.bytes();
+        outcomes = table.outcomes().size();
+        benchmark::DoNotOptimize(table.outcomeIds());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["outcomes"] = static_cast<double>(outcomes);
+}
+BENCHMARK(BM_BuildTable)->ArgName("lines")->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_Exact25Lines(benchmark::State& state) {
+    const auto& table = slots::math::outcomeTable(25);
+    for (auto _ : state) {
+        const auto report = slots::math::exactReport(table, 1);
         benchmark::DoNotOptimize(report.linePays);
     }
 }
@@ -27,7 +45,8 @@ void BM_Simulate(benchmark::State& state) {
     slots::math::SimConfig config;
     config.payout = static_cast<int>(state.range(0));
     config.threads = static_cast<int>(state.range(1));
-    config.spins = 8 * config.chunkSpins;
+    config.spins = 16 * config.chunkSpins;
+    slots::math::outcomeTable(config.lines);
     const int threads = config.threads > 0 ? config.threads
                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::uint64_t spins = 0;
@@ -48,7 +67,8 @@ BENCHMARK(BM_Simulate)
     ->Args({3, 0})
     ->Args({2, 0})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -1,8 +1,37 @@
 #include "evaluation.h"
 
+#include "checked.h"
+#include "reels.h"
+
 namespace slots {
 
-void scoreSpin(MachineState& m, ModZEL& g) { detail::scoreLines(m, g, detail::kAllLines); }
+void scoreSpin(MachineState& m, ModZEL& g) {
+    if (g.reelspeed == 0) g.reelspeed = 1;
+    if (m.freespinmode == 0) {
+        m.freespintotal = 0;
+        m.freespinmultiplier = 1;
+    }
+    m.spinwin = 0;
+    m.gamblestake = 0;
+    m.winline.fill(0);
+
+    checkedAdd(m.spinwin, static_cast<long long>(scatterMultiplier(m.tables.scattercount)) *
+                              m.betperline * m.linesplayed);
+
+    const int played = m.linesplayed < kLines ? m.linesplayed : kLines;
+    for (int line = 1; line <= played; ++line) {
+        // Only the table of the symbol on reel 1 can reach a paying sum: no sum
+        // of the weights of reels 2..5 alone decodes to a run.
+        const int symbol = reelStrip(1).showing(m.reelstop[1], paylineRow(line, 1));
+        if (!isOrdinary(symbol)) continue;
+        const int run = decodeLineSum(m.tables.linesum[symbol][line]);
+        const int pay = linePay(symbol, run);
+        if (pay == 0) continue;
+        checkedAdd(m.spinwin, static_cast<long long>(pay) * m.betperline);
+        m.winline[line] = static_cast<std::int16_t>(line);
+        m.linecount[line] = static_cast<std::int16_t>(run);
+    }
+}
 
 int winSoundFor(std::int32_t w) {
     if (w <= 0) return 0;

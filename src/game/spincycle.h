@@ -77,8 +77,8 @@ template <class R>
 SpinResult drawScoreAndBook(MachineState& m, ModZEL& g, R& rng) {
     SpinResult result;
     for (;;) {
-        const auto stops = detail::drawAndRecordReels(m, rng);
-        detail::scoreDrawnSpin(m, g, stops);
+        drawReels(m, rng);
+        scoreSpin(m, g);
         const Booking b = bookSpin(m, g, rng);
         if (resultStands(m, g, rng)) return result;
         undoBooking(m, g, b);

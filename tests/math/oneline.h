@@ -1,6 +1,6 @@
 #pragma once
 // The enumeration at one line and 2 coins, made once for every test that
-// reads it (it is the slow part of the suite under the sanitizers).
+// reads it.
 
 #include "exact.h"
 

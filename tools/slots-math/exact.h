@@ -1,11 +1,12 @@
 #pragma once
 // Every stop combination of the five reels scored on the played lines: no
-// hold, no redraw, no free games.
+// hold, no redraw, no free games. Read off the outcome table.
 
 #include <array>
 #include <cstdint>
 
 #include "game/paytable.h"
+#include "outcometable.h"
 
 namespace slots::math {
 
@@ -44,13 +45,23 @@ struct ExactReport {
         return static_cast<double>(symbolRunPays[static_cast<std::size_t>(symbol)][static_cast<std::size_t>(run)]) /
                static_cast<double>(linePays + scatterPays);
     }
-    // The whole return, free games included, of a machine that never redraws
-    // and never holds a reel: then every spin, paid or free, is an independent
-    // uniform draw and the series length follows from the award chances.
+
+    // On a machine that never redraws and never holds a reel every spin, paid
+    // or free, is an independent uniform draw, and the series length follows
+    // from the award chances:
+    // games a free game adds to its series on average (11, 21, 31 per award),
+    double gamesAddedPerFreeGame() const;
+    // free games of a series that `scatters` (3..5) start, on average,
+    double freeGamesOfSeries(int scatters) const;
+    // free games of a series, whatever started it,
+    double freeGamesPerSeries() const;
+    // and the whole return, free games included.
     double rtpWithoutRedrawOrHolds() const;
 };
 
 // `threads` only splits the work; the figures are the same for any count.
-ExactReport exactReport(int lines, int bet, int threads = 0); // 0: one per core
+ExactReport exactReport(const OutcomeTable& table, int bet, int threads = 0); // 0: one per core
+// The same from the table of `lines`, built first if need be.
+ExactReport exactReport(int lines, int bet, int threads = 0);
 
 } // namespace slots::math

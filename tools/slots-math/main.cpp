@@ -1,16 +1,19 @@
 // slots-math: the machine's figures, exact where the reels can be enumerated
-// and simulated where they cannot. See MATH.md.
+// and simulated where they cannot. See the README's section on the math.
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <unistd.h>
 
 #include "exact.h"
 #include "options.h"
+#include "outcometable.h"
 #include "report.h"
 #include "simulate.h"
 
@@ -20,11 +23,24 @@ std::atomic<bool> interrupted{false};
 
 extern "C" void onInterrupt(int) { interrupted = true; }
 
+// Writes the report and closes standard output: a report that did not reach
+// it (a full disk, a closed pipe) is an error, not a silent success.
+int writeReport(const std::string& text, int status) {
+    errno = 0;
+    std::fputs(text.c_str(), stdout);
+    const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (written && closed) return status;
+    const int error = !written ? writeError : errno;
+    std::fprintf(stderr, "slots-math: could not write the report to standard output: %s\n",
+                 error != 0 ? std::strerror(error) : "write error");
+    return 1;
+}
+
 int runExact(const slots::math::ExactCommand& c) {
     const auto report = slots::math::exactReport(c.lines, c.bet);
-    const std::string out = c.json ? slots::math::exactJson(report) : slots::math::exactText(report);
-    std::fputs(out.c_str(), stdout);
-    return 0;
+    return writeReport(c.json ? slots::math::exactJson(report) : slots::math::exactText(report), 0);
 }
 
 int runSimulate(const slots::math::SimulateCommand& c) {
@@ -33,6 +49,8 @@ int runSimulate(const slots::math::SimulateCommand& c) {
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    // The outcome table first, so that the progress line times the spins alone.
+    slots::math::outcomeTable(c.config.lines);
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -60,10 +78,8 @@ int runSimulate(const slots::math::SimulateCommand& c) {
     if (interrupted)
         std::fprintf(stderr, "simulate: interrupted after %llu paid spins; the figures so far:\n",
                      static_cast<unsigned long long>(totals.spins));
-    const std::string out =
-        c.json ? slots::math::simulateJson(c.config, totals) : slots::math::simulateText(c.config, totals);
-    std::fputs(out.c_str(), stdout);
-    return interrupted ? 130 : 0;
+    return writeReport(c.json ? slots::math::simulateJson(c.config, totals) : slots::math::simulateText(c.config, totals),
+                       interrupted ? 130 : 0);
 }
 
 } // namespace
@@ -77,8 +93,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "slots-math: %s\n", c.message.c_str());
                 return 2;
             } else if constexpr (std::is_same_v<T, slots::math::HelpCommand>) {
-                std::fputs(slots::math::kUsage, stdout);
-                return 0;
+                return writeReport(slots::math::kUsage, 0);
             } else if constexpr (std::is_same_v<T, slots::math::ExactCommand>) {
                 return runExact(c);
             } else {

@@ -25,6 +25,10 @@ std::string num(double v) { return format("%.10g", v); }
 
 std::int64_t stakeFor(const SimConfig& c) { return static_cast<std::int64_t>(c.lines) * c.bet; }
 
+// The credit bins' names, in stakes.
+constexpr std::array<const char*, kCreditBins> kCreditBinNames{"0", "(0,1]", "(1,2]", "(2,5]", "(5,20]", "(20,100]",
+                                                               ">100"};
+
 } // namespace
 
 const char* symbolName(int symbol) {
@@ -89,6 +93,12 @@ std::string simulateJson(const SimConfig& c, const SimTotals& totals) {
     j += ", \"mean_free_games_per_series\": " + num(f.meanFreeGamesPerSeries);
     j += ", \"sd\": " + num(f.sd);
     j += ", \"volatility_index\": " + num(f.volatilityIndex);
+    j += ", \"credit_share_by_stakes\": {";
+    for (std::size_t b = 0; b < kCreditBinNames.size(); ++b)
+        j += format("%s\"%s\": ", b > 0 ? ", " : "", kCreditBinNames[b]) + num(f.creditShare[b]);
+    j += "}";
+    j += ", \"largest_credit_stakes\": " + num(f.largestCreditStakes);
+    j += format(", \"largest_credit_cents\": %" PRIu64, totals.largestCredit);
     j += "}\n";
     return j;
 }
@@ -105,6 +115,11 @@ std::string simulateText(const SimConfig& c, const SimTotals& totals) {
     t += format("  %-34s %10.4f\n", "free games per series", f.meanFreeGamesPerSeries);
     t += format("  %-34s %10.4f\n", "sd of one paid spin (stakes)", f.sd);
     t += format("  %-34s %10.4f\n", "volatility index (1.645 x sd)", f.volatilityIndex);
+    t += "\n  credit of a paid spin (stakes)     share of paid spins\n";
+    for (std::size_t b = 0; b < kCreditBinNames.size(); ++b)
+        t += format("    %-32s %10.4f%%\n", kCreditBinNames[b], 100 * f.creditShare[b]);
+    t += format("  %-34s %10.2f stakes (%" PRIu64 " cents)\n", "largest credit", f.largestCreditStakes,
+                totals.largestCredit);
     return t;
 }
 

@@ -12,6 +12,8 @@
 #include "game/machinestate.h"
 #include "game/reels.h"
 #include "game/spincycle.h"
+#include "outcometable.h"
+#include "tableplay.h"
 
 namespace slots::math {
 
@@ -22,6 +24,8 @@ void SimTotals::add(const SimTotals& o) {
     freeGames += o.freeGames;
     credited += o.credited;
     creditedSquares += o.creditedSquares;
+    for (std::size_t b = 0; b < creditBins.size(); ++b) creditBins[b] += o.creditBins[b];
+    largestCredit = std::max(largestCredit, o.largestCredit);
 }
 
 namespace {
@@ -53,11 +57,7 @@ std::int64_t PaidSpinPlayer::paidSpin(SimTotals& totals) {
         credited = collectSeries(m_, g_);
     }
     if (credited < 0) credited = 0;
-    ++totals.spins;
-    if (credited > 0) ++totals.hits;
-    const auto c = static_cast<std::uint64_t>(credited);
-    totals.credited += c;
-    totals.creditedSquares += Wide{c} * c;
+    totals.count(credited, stakeOf(m_));
     return credited;
 }
 
@@ -74,7 +74,7 @@ void PaidSpinPlayer::spin() {
     awardFreeGames(m_, g_);
 }
 
-SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {
+SimTotals referenceChunk(const SimConfig& config, std::uint64_t chunk, std::uint64_t spins) {
     FastRandom rng(config.seed, chunk);
     PaidSpinPlayer player(config, rng);
     SimTotals totals;
@@ -82,41 +82,121 @@ SimTotals simulateChunk(const SimConfig& config, std::uint64_t chunk, std::uint6
     return totals;
 }
 
+namespace {
+
+// Chunks one thread plays at once at most. A spin's look-up mostly misses
+// the cache; with several chunks in turn the next look-ups are already on
+// their way while one chunk's spin is settled.
+constexpr std::size_t kMaxLanes = 8;
+// Rounds over the lanes between two updates of the spins done.
+constexpr int kRoundsPerCount = 1 << 12;
+
+// Hands out chunks to the threads and counts the spins they have done.
+struct ChunkQueue {
+    const SimConfig& config;
+    std::uint64_t chunks;
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<std::uint64_t> spinsDone{0};
+
+    // Spins of the next chunk and its number; 0 spins when none is left.
+    std::pair<std::uint64_t, std::uint64_t> take() {
+        const std::uint64_t chunk = next.fetch_add(1);
+        if (chunk >= chunks) return {0, chunk};
+        const std::uint64_t first = chunk * config.chunkSpins;
+        return {std::min(config.chunkSpins, config.spins - first), chunk};
+    }
+};
+
+// One chunk in play: its own random stream and machine.
+struct Lane {
+    FastRandom rng;
+    TablePlay play;
+    std::uint64_t left;
+    std::uint32_t pending = 0; // the drawn spin's combination, being fetched
+};
+
+SimTotals playChunks(ChunkQueue& queue, const OutcomeTable& table, std::size_t laneCount,
+                     const std::atomic<bool>* stop) {
+    SimTotals totals;
+    std::vector<Lane> lanes;
+    lanes.reserve(laneCount);
+    auto start = [&](Lane* into) {
+        const auto [spins, chunk] = queue.take();
+        if (spins == 0) return false;
+        Lane lane{FastRandom(queue.config.seed, chunk), TablePlay(queue.config, table), spins};
+        lane.pending = lane.play.draw(lane.rng);
+        table.prefetch(lane.pending);
+        if (into != nullptr)
+            *into = lane;
+        else
+            lanes.push_back(lane);
+        return true;
+    };
+    while (lanes.size() < laneCount && start(nullptr)) {
+    }
+    // The stop flag is looked at every round, a few spins: with many more
+    // threads than cores each must see it as soon as it next runs.
+    bool stopped = false;
+    while (!lanes.empty() && !stopped) {
+        std::uint64_t done = 0;
+        for (int round = 0; round < kRoundsPerCount && !lanes.empty(); ++round) {
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+                stopped = true;
+                break;
+            }
+            for (std::size_t i = 0; i < lanes.size();) {
+                Lane& lane = lanes[i];
+                if (lane.play.settle(table.at(lane.pending), lane.rng, totals)) {
+                    ++done;
+                    if (--lane.left == 0) {
+                        if (!start(&lane)) {
+                            lane = lanes.back();
+                            lanes.pop_back();
+                            continue;
+                        }
+                        ++i;
+                        continue;
+                    }
+                }
+                lane.pending = lane.play.draw(lane.rng);
+                table.prefetch(lane.pending);
+                ++i;
+            }
+        }
+        queue.spinsDone += done;
+    }
+    return totals;
+}
+
+} // namespace
+
 SimTotals simulate(const SimConfig& config, const std::atomic<bool>* stop,
                    const std::function<void(std::uint64_t)>& progress) {
-    const std::uint64_t chunkSpins = config.chunkSpins >= 1 ? config.chunkSpins : 1;
-    const std::uint64_t chunks = config.spins / chunkSpins + (config.spins % chunkSpins != 0 ? 1 : 0);
-    std::atomic<std::uint64_t> nextChunk{0};
-    std::atomic<std::uint64_t> spinsDone{0};
-    std::atomic<int> running{0};
+    SimConfig c = config;
+    c.chunkSpins = std::max<std::uint64_t>(config.chunkSpins, 1);
+    ChunkQueue queue{c, c.spins / c.chunkSpins + (c.spins % c.chunkSpins != 0 ? 1 : 0)};
+    const OutcomeTable& table = outcomeTable(c.lines);
+    const int threads = c.threads >= 1 ? c.threads
+                                       : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // As many lanes as keep every thread busy to the end, up to the most that help.
+    const std::uint64_t perThread = (queue.chunks + static_cast<std::uint64_t>(threads) - 1) / static_cast<std::uint64_t>(threads);
+    const std::size_t laneCount = static_cast<std::size_t>(std::clamp<std::uint64_t>(perThread, 1, kMaxLanes));
+
+    std::atomic<int> running{threads};
     std::mutex mutex;
     SimTotals totals;
-
     auto work = [&] {
-        SimTotals mine;
-        for (;;) {
-            if (stop != nullptr && stop->load()) break;
-            const std::uint64_t chunk = nextChunk.fetch_add(1);
-            if (chunk >= chunks) break;
-            const std::uint64_t first = chunk * chunkSpins;
-            const std::uint64_t count = std::min(chunkSpins, config.spins - first);
-            mine.add(simulateChunk(config, chunk, count));
-            spinsDone += count;
-        }
+        const SimTotals mine = playChunks(queue, table, laneCount, stop);
         const std::lock_guard lock(mutex);
         totals.add(mine);
         --running;
     };
-
-    const int threads = config.threads >= 1 ? config.threads
-                                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    running = threads;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) workers.emplace_back(work);
     if (progress) {
         while (running.load() > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            progress(spinsDone.load());
+            progress(queue.spinsDone.load());
         }
     }
     for (auto& w : workers) w.join();
@@ -142,6 +222,9 @@ SimFigures figuresOf(const SimTotals& t, std::int64_t stake) {
     f.meanFreeGamesPerSeries =
         t.series > 0 ? static_cast<double>(t.freeGames) / static_cast<double>(t.series) : 0.0;
     f.volatilityIndex = 1.645 * f.sd;
+    for (std::size_t b = 0; b < f.creditShare.size(); ++b)
+        f.creditShare[b] = static_cast<double>(t.creditBins[b]) / n;
+    f.largestCreditStakes = static_cast<double>(t.largestCredit) / s;
     return f;
 }
 
