@@ -190,7 +190,7 @@ ExtraKeys MachineEngine::extras() const {
 }
 
 void MachineEngine::save() {
-    lastSave_ = store_.save(record_, extras());
+    lastSave_ = store_.save(record_, store_.keepsExtras() ? extras() : ExtraKeys{});
     if (!lastSave_.pending && saved_) saved_(lastSave_);
 }
 
@@ -678,6 +678,17 @@ bool MachineEngine::setWinCounter(bool on) {
     record_.winroll = on ? 1 : 0;
     save();
     return true;
+}
+
+bool MachineEngine::advance() {
+    switch (phase_) {
+    case P::Spinning: return bool(reelsStopped());
+    case P::AwardWait: return bool(awardWaitOver());
+    case P::AwardPause: return bool(awardPauseOver());
+    case P::FreeSeries: return bool(nextFreeGame());
+    case P::GambleLossPause: return lossPauseOver();
+    default: return false;
+    }
 }
 
 // ---- Closing ----

@@ -237,6 +237,11 @@ public:
     // The stored name of a slot, for its caption.
     std::string playerName(int slot) { return store_.playerName(slot); }
 
+    // Runs the step the clock would run next in this phase: the reels come to
+    // rest, the award wait or pause ends, the next free game starts, the loss
+    // pause ends. False when the phase waits for the player instead.
+    bool advance();
+
     // ---- Closing ----
     // Settles what is owed (the spin's win, a series gathered so far, an
     // amount at risk), saves the record and ends every phase.

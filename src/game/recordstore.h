@@ -34,6 +34,9 @@ public:
     virtual ExtraKeys readExtras(int /*slot*/) { return {}; }
     // The stored name of slot 1..6, empty for a vacant slot.
     virtual std::string playerName(int slot) = 0;
+    // False for a store that keeps nothing beyond the record (the math report):
+    // the engine then spares itself the extra keys.
+    virtual bool keepsExtras() const { return true; }
     // Waits for the saves still under way; the first failure among them, if any.
     virtual SaveOutcome flush() { return {}; }
     // Told how a save that came back pending went, once it has.

@@ -18,6 +18,7 @@
 #include "outcometable.h"
 #include "scriptedrandom.h"
 #include "simulate.h"
+#include "engineplay.h"
 #include "tableplay.h"
 
 namespace slots::math {
@@ -197,6 +198,44 @@ INSTANTIATE_TEST_SUITE_P(
                     LockstepCase{"DreamMachineTenLinesThreeCoins", 2, 10, 3, true, 300'000, 7},
                     LockstepCase{"LooseOneLineTwentyCoins", 3, 1, 20, true, 300'000, 11},
                     LockstepCase{"NoRedrawNoHolds15Lines", 1, 15, 5, false, 300'000, 3}),
+    [](const testing::TestParamInfo<LockstepCase>& info) { return info.param.name; });
+
+// The outcome table against the machine engine's own operations (a paid spin,
+// then the engine's steps until it is idle, as autoplay plays), on the same
+// seeded draws, paid spin by paid spin, over millions of spins.
+class TableAgainstEngine : public testing::TestWithParam<LockstepCase> {};
+
+TEST_P(TableAgainstEngine, EveryPaidSpinCreditsTheSame) {
+    const LockstepCase& c = GetParam();
+    SimConfig config;
+    config.payout = c.payout;
+    config.lines = c.lines;
+    config.bet = c.bet;
+    FastRandom engineDraws(c.seed, 5), tableDraws(c.seed, 5);
+    EnginePlay engine(config, engineDraws);
+    TablePlay table(config, outcomeTable(c.lines));
+    SimTotals byEngine, byTable;
+    for (std::uint64_t i = 0; i < c.spins; ++i) {
+        const std::int64_t expected = engine.paidSpin(byEngine);
+        const std::int64_t credited = table.paidSpin(tableDraws, byTable);
+        if (credited != expected || byTable.series != byEngine.series || byTable.freeGames != byEngine.freeGames) {
+            ADD_FAILURE() << "paid spin " << i << ": credited " << credited << " (engine " << expected << "), series "
+                          << byTable.series << " (" << byEngine.series << "), free games " << byTable.freeGames
+                          << " (" << byEngine.freeGames << ")";
+            return;
+        }
+    }
+    EXPECT_EQ(byTable, byEngine);
+    EXPECT_EQ(tableDraws.next(), engineDraws.next());
+    EXPECT_TRUE(engine.engine().booksBalance());
+    EXPECT_GT(byEngine.series, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spins, TableAgainstEngine,
+    testing::Values(LockstepCase{"Realistic25Lines", 5, 25, 1, true, 2'000'000, 21},
+                    LockstepCase{"DreamMachineFiveLinesTenCoins", 2, 5, 10, true, 500'000, 22},
+                    LockstepCase{"LooseFifteenLinesTwoCoins", 3, 15, 2, true, 500'000, 23}),
     [](const testing::TestParamInfo<LockstepCase>& info) { return info.param.name; });
 
 // A paid spin's credit lands in its bin by whole stakes, edges included in the
