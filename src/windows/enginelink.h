@@ -26,6 +26,7 @@ public:
     bool setSound(bool on) override { return done(engine_.setSound(on)); }
     bool setWinCounter(bool on) override { return done(engine_.setWinCounter(on)); }
     std::string playerName(int slot) override { return engine_.playerName(slot); }
+    const Recall& recall() const override { return engine_.recall(); }
 
     MachineEngine& engine() { return engine_; }
 

@@ -11,6 +11,7 @@
 
 #include "game/engine.h"
 #include "game/machinestate.h"
+#include "game/recall.h"
 #include "game/sounds.h"
 
 class QWidget;
@@ -37,6 +38,8 @@ public:
     virtual bool setSound(bool on) = 0;
     virtual bool setWinCounter(bool on) = 0;
     virtual std::string playerName(int slot) = 0;
+    // The current player's last games, oldest first.
+    virtual const Recall& recall() const = 0;
 
     // ---- The machine window ----
     // "Not enough credit !" hidden.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "controls3d.h"
+#include "recallwindow.h"
 #include "ui/titles.h"
 
 namespace slots::windows {
@@ -217,6 +218,11 @@ void OptionsWindow::buildWindow()
     for (int i = 1; i <= 2; ++i) onMark(soundOptions_[i], std::pair{&OptionsWindow::onSoundChosen, i});
     for (int i = 1; i <= 2; ++i) onMark(winCounterOptions_[i], std::pair{&OptionsWindow::onWinCounterChosen, i});
 
+    // Below the payout frame, beside the OK button: the player's last games.
+    recallButton_ = makeButton(fm, QStringLiteral("btnrecall"), 4740, 4480, 3660, 300, QStringLiteral("Last 10 Games"),
+                               layoutFont(kTimes, 9.75));
+    setTextColour(recallButton_, kBlue);
+    connect(recallButton_, &QPushButton::clicked, this, &OptionsWindow::onRecall);
     connect(deleteButton_, &QPushButton::clicked, this, &OptionsWindow::onDeleteDetails);
     connect(okButton_, &QPushButton::clicked, this, &OptionsWindow::onOk);
     connect(largeSizeButton_, &QPushButton::clicked, this, &OptionsWindow::onLargeSize);
@@ -413,6 +419,14 @@ void OptionsWindow::onOriginalSize()
     if (services_.display.available()) services_.display.restoreNormal();
     machine_.moveMachine(0, 0);
     close();
+}
+
+void OptionsWindow::onRecall()
+{
+    if (recall_) recall_->close();
+    recall_ = new RecallWindow(machine_.recall(), this);
+    recall_->show();
+    recall_->activateWindow();
 }
 
 void OptionsWindow::closeSteps()

@@ -28,7 +28,9 @@
 //  cmdorigonal           originalSizeButton_    onOriginalSize()
 //  cmdlargescreen        largeSizeButton_       onLargeSize()
 //  Text1                 screenNote_
+//  btnrecall             recallButton_          onRecall()
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -68,6 +70,9 @@ public:
     void onOk();
     void onLargeSize();
     void onOriginalSize();
+    // Shows the current player's last ten games.
+    void onRecall();
+    QWidget* recallWindow() const { return recall_; }
 
     // ---- Controls ----
     QRadioButton* slotOption(int slot) const { return slotOptions_.at(slot); }
@@ -127,6 +132,8 @@ private:
     QPushButton* originalSizeButton_ = nullptr;
     QPushButton* largeSizeButton_ = nullptr;
     QPlainTextEdit* screenNote_ = nullptr;
+    QPushButton* recallButton_ = nullptr;
+    QPointer<QWidget> recall_;
 };
 
 } // namespace slots::windows
