@@ -23,7 +23,7 @@ std::vector<slots::MachineState> drawnSpins(int n) {
 
 void BM_ScoreDrawnSpin25Lines(benchmark::State& state) {
     auto spins = drawnSpins(1024);
-    slots::ModZEL g;
+    slots::PlayerRecord g;
     g.reelspeed = 1;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -48,7 +48,7 @@ BENCHMARK(BM_DrawAndRecordFiveReels);
 void BM_PaidSpinWithRedraw(benchmark::State& state) {
     slots::SystemRandom rng(9);
     slots::MachineState m;
-    slots::ModZEL g;
+    slots::PlayerRecord g;
     g.machinepay = 5;
     g.bank = 2000000000;
     for (auto _ : state) {

@@ -28,9 +28,9 @@ public:
     int syncFile(int) override { return 0; }
 };
 
-slots::ModZEL record(int slot, int bank)
+slots::PlayerRecord record(int slot, int bank)
 {
-    slots::ModZEL g;
+    slots::PlayerRecord g;
     g.playerslot = std::to_string(slot);
     g.machinepay = 5;
     g.reelspeed = 2;
@@ -99,7 +99,7 @@ void BM_Load(benchmark::State& state)
     slots::PlayerStore store(dir.path());
     for (int slot = 1; slot <= 6; ++slot) store.save(record(slot, 1000 * slot));
     for (auto _ : state) {
-        slots::ModZEL g;
+        slots::PlayerRecord g;
         benchmark::DoNotOptimize(store.load(3, g).failed);
     }
 }

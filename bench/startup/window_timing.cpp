@@ -29,12 +29,12 @@ public:
 
 class Unsaved final : public slots::RecordStore {
 public:
-    int load(int, slots::ModZEL& g) override {
+    int load(int, slots::PlayerRecord& g) override {
         g.bank = 1'000'000;
         g.reelspeed = 1;
         return 0;
     }
-    slots::SaveOutcome save(const slots::ModZEL&, const slots::ExtraKeys&) override { return {}; }
+    slots::SaveOutcome save(const slots::PlayerRecord&, const slots::ExtraKeys&) override { return {}; }
     std::string playerName(int) override { return {}; }
 };
 

@@ -30,6 +30,12 @@ struct AnimationTick {
     std::array<CellPicture, kReels> cells{};
 };
 
+// The first badge picture of a free game's multiplier (2, 3, 5, 10): 32, 36,
+// 40, 44; its first tick turns it into the first of the multiplier's four.
+constexpr std::int16_t badgeStart(int multiplier) {
+    return multiplier == 10 ? 44 : multiplier == 5 ? 40 : multiplier == 3 ? 36 : multiplier == 2 ? 32 : 0;
+}
+
 // The first step of every animation tick: count towards autoplay unless the
 // line flash is counting.
 void countAnimationTick(std::int16_t& autotick, bool lineFlashRunning);

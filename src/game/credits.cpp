@@ -4,11 +4,11 @@
 
 namespace slots {
 
-void insertCoin(ModZEL& g) {
+void insertCoin(PlayerRecord& g) {
     if (checkedAdd(g.bank, kCoinCents)) checkedAdd(g.amountinvested, kCoinCents);
 }
 
-bool insertNote(ModZEL& g) {
+bool insertNote(PlayerRecord& g) {
     if (static_cast<long long>(g.bank) + kNoteCents > kNoteCreditLimit) return false;
     checkedAdd(g.bank, kNoteCents);
     checkedAdd(g.amountinvested, kNoteCents);

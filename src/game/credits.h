@@ -10,8 +10,8 @@ inline constexpr int kNoteCents = 5000;
 inline constexpr int kNoteCreditLimit = 50000;
 
 // A coin is always taken.
-void insertCoin(ModZEL& g);
+void insertCoin(PlayerRecord& g);
 // A note is taken only while the credit after it stays within the limit.
-bool insertNote(ModZEL& g);
+bool insertNote(PlayerRecord& g);
 
 } // namespace slots

@@ -64,11 +64,6 @@ SpinSettled settledAs(SpinEnd end, Refusal refusal = Refusal::None) {
 }
 SpinSettled refusedSettle() { return settledAs(SpinEnd::PaidSettled, Refusal::WrongPhase); }
 
-// "1".."6" to 1..6; 0 for anything else.
-int slotOf(const std::string& playerslot) {
-    return playerslot.size() == 1 && playerslot[0] >= '1' && playerslot[0] <= '6' ? playerslot[0] - '0' : 0;
-}
-
 } // namespace
 
 std::string_view phaseName(Phase p) {
@@ -164,7 +159,7 @@ std::int64_t MachineEngine::moneyHeld() const {
 }
 
 void MachineEngine::openBooks(std::int64_t held) {
-    const int slot = slotOf(record_.playerslot);
+    const int slot = slotNumber(record_.playerslot);
     slot_ = slot >= 1 && slot <= 6 ? slot : 1;
     // A slot's books open the first time it is played in this run.
     if (books_.find(slot_) == books_.end()) books_[slot_] = MoneyBooks{held, 0, 0, 0};
@@ -218,7 +213,7 @@ RecalledSpin MachineEngine::spinOf() const {
 }
 
 void MachineEngine::start() {
-    record_ = ModZEL{};
+    record_ = PlayerRecord{};
     record_.playerslot = "1";
     record_.machinepay = 5;
     store_.load(1, record_);
@@ -268,7 +263,7 @@ void MachineEngine::recover() {
         const auto stake = extraNumber(x, "atrisk", 1, INT32_MAX);
         const auto entered = extraNumber(x, "atriskentered", 0, INT32_MAX);
         if (stake && entered) {
-            ModZEL owner;
+            PlayerRecord owner;
             if (slot == 1) {
                 owner = record_;
             } else {
@@ -292,7 +287,7 @@ void MachineEngine::recover() {
     if (seriesSlot == 0) return;
     if (seriesSlot != 1) {
         const std::int16_t sound = record_.soundonoff;
-        record_ = ModZEL{};
+        record_ = PlayerRecord{};
         record_.playerslot = std::to_string(seriesSlot);
         record_.machinepay = 5;
         record_.soundonoff = sound;
@@ -315,7 +310,7 @@ void MachineEngine::recover() {
     game_.linesplayed = static_cast<std::int16_t>(*lines);
     const std::string who = record_.currentplayer.empty() ? "player " + std::to_string(seriesSlot) : record_.currentplayer;
     if (game_.freespinsplayed < game_.freespinstarget) {
-        game_.freespinmode = -1;
+        game_.freeGames = true;
         phase_ = P::FreeSeries;
         recoveryNotice_ += "The free games of " + who + " go on: " +
                            std::to_string(freeGamesRemaining(game_) + 1) + " to play, " +
@@ -618,7 +613,7 @@ int MachineEngine::choosePlayer(int slot) {
     // The player leaving is written first: a switch never loses what is not saved.
     if (!saveNow().ok) return -1;
     const std::int16_t sound = record_.soundonoff;
-    record_ = ModZEL{};
+    record_ = PlayerRecord{};
     record_.playerslot = std::to_string(slot);
     record_.machinepay = 5;
     record_.soundonoff = sound;

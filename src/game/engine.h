@@ -158,7 +158,7 @@ public:
     // ---- What the window presents ----
     Phase phase() const { return phase_; }
     bool allows(Intent intent) const;
-    const ModZEL& record() const { return record_; }
+    const PlayerRecord& record() const { return record_; }
     const MachineState& game() const { return game_; }
     bool autoplay() const { return autoplay_; }
     // The amount Double Up would put at risk; 0 when the gamble is not offered.
@@ -272,7 +272,7 @@ private:
 
     RecordStore& store_;
     Random& random_;
-    ModZEL record_;
+    PlayerRecord record_;
     MachineState game_;
     GambleSession gamble_;
     Phase phase_ = Phase::Idle;

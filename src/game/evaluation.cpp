@@ -5,9 +5,9 @@
 
 namespace slots {
 
-void scoreSpin(MachineState& m, ModZEL& g) {
+void scoreSpin(MachineState& m, PlayerRecord& g) {
     if (g.reelspeed == 0) g.reelspeed = 1;
-    if (m.freespinmode == 0) {
+    if (!m.freeGames) {
         m.freespintotal = 0;
         m.freespinmultiplier = 1;
     }

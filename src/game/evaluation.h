@@ -14,7 +14,7 @@ namespace slots {
 // spin, pays the scatters on the whole stake and each played line from its
 // reel-1 symbol's line sum. Sets spinwin, winline and linecount of the lines
 // that won. linecount of other lines is left for the caller to have cleared.
-void scoreSpin(MachineState& m, ModZEL& g);
+void scoreSpin(MachineState& m, PlayerRecord& g);
 
 // Win sound (resource number 101..115) for a paid spin's win; 0 for none.
 int winSoundFor(std::int32_t spinwin);

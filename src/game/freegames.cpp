@@ -24,13 +24,13 @@ int freeGamesTargetAdded(int scattercount) {
     return announced > 0 ? announced + 1 : 0;
 }
 
-int awardFreeGames(MachineState& m, ModZEL& g) {
+int awardFreeGames(MachineState& m, PlayerRecord& g) {
     const int announced = freeGamesAwarded(m.tables.scattercount);
     if (announced == 0) return 0;
     checkedAdd(g.howmanyspins, 1);
     checkedAdd(m.freespinstarget, freeGamesTargetAdded(m.tables.scattercount));
     checkedAdd(m.freespintotal, m.spinwin);
-    m.freespinmode = -1;
+    m.freeGames = true;
     return announced;
 }
 
@@ -45,18 +45,14 @@ Continuation continueSeries(MachineState& m) {
     // at the top of its range must still end the series.
     if (m.tables.scattercount > 2 || m.freespinsplayed < m.freespinstarget) return c;
     c.completed = true;
-    m.freespinmode = 0;
+    m.freeGames = false;
     return c;
 }
 
-std::int32_t collectSeries(MachineState& m, ModZEL& g) {
-    m.keycount = 0;
+std::int32_t collectSeries(MachineState& m, PlayerRecord& g) {
     m.freespinsplayed = 0;
     m.freespinstarget = 0;
-    m.freespinmode = 0;
-    m.rollcount = 0;
-    m.rollstep = 0;
-    m.autotick = 0;
+    m.freeGames = false;
     const std::int32_t collected = m.freespintotal;
     checkedAdd(g.bank, collected);
     m.lastcollect = collected;

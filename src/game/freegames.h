@@ -11,7 +11,7 @@ namespace slots {
 // Whether a wild lies on a counted cell of a winning played line.
 bool wildTakesPart(const MachineState& m);
 
-// Draws the multiplier of the current free game (and its badge picture);
+// Draws the multiplier of the current free game;
 // the multiplier falls back to 1 when no wild takes part in a win.
 void freespinbusiness(MachineState& m, Random& rng);
 
@@ -20,19 +20,8 @@ template <class R>
     requires std::derived_from<R, Random>
 void freespinbusiness(MachineState& m, R& rng) {
     const int r = rng.draw(25);
-    if (r == 1) {
-        m.freespinmultiplier = 10;
-        m.multiplierpic = 44;
-    } else if (r <= 5) {
-        m.freespinmultiplier = 5;
-        m.multiplierpic = 40;
-    } else if (r <= 14) {
-        m.freespinmultiplier = 3;
-        m.multiplierpic = 36;
-    } else {
-        m.freespinmultiplier = 2;
-        m.multiplierpic = 32;
-    }
+    // The chances are 1, 4, 9 and 11 in 25.
+    m.freespinmultiplier = r == 1 ? 10 : r <= 5 ? 5 : r <= 14 ? 3 : 2;
     if (!wildTakesPart(m)) m.freespinmultiplier = 1;
 }
 
@@ -42,7 +31,7 @@ int freeGamesTargetAdded(int scattercount);
 // The counters of an award of free games (3 or more scatters): the series grows
 // by 11, 21 or 31 games and takes in the awarding spin's win. Returns the
 // number announced to the player (10, 20, 30), 0 when nothing is awarded.
-int awardFreeGames(MachineState& m, ModZEL& g);
+int awardFreeGames(MachineState& m, PlayerRecord& g);
 
 // After a free game (or the awarding spin) has been evaluated.
 struct Continuation {
@@ -59,9 +48,6 @@ inline int freeGamesRemaining(const MachineState& m) {
 
 // Collect: the series total goes into the credit and the series counters end.
 // Returns the amount collected.
-std::int32_t collectSeries(MachineState& m, ModZEL& g);
-
-// Ticks a free game's win stays on screen before the next game may start.
-inline constexpr int kFreeGameHoldTicks = 21;
+std::int32_t collectSeries(MachineState& m, PlayerRecord& g);
 
 } // namespace slots

@@ -31,7 +31,7 @@ HistoryLayout historyLayout(int gamblecount) {
 
 bool multiplyStake(std::int32_t& stake, int factor) { return checkedMul(stake, factor); }
 
-GambleSession enterGamble(MachineState& m, ModZEL& g) {
+GambleSession enterGamble(MachineState& m, PlayerRecord& g) {
     GambleSession s;
     m.gamblestake = m.spinwin;
     if (m.lastcollect > 0) m.gamblestake = m.lastcollect;
@@ -42,7 +42,7 @@ GambleSession enterGamble(MachineState& m, ModZEL& g) {
     return s;
 }
 
-GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, ModZEL& g,
+GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, PlayerRecord& g,
                              std::int16_t& gamblecount, Random& rng) {
     GambleOutcome o;
     countCard(gamblecount);
@@ -58,7 +58,7 @@ GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, M
     return o;
 }
 
-void collectGamble(GambleSession& s, MachineState& m, ModZEL& g) {
+void collectGamble(GambleSession& s, MachineState& m, PlayerRecord& g) {
     if (!s.atRisk) return;
     checkedAdd(g.bank, m.gamblestake);
     checkedAdd(g.total, static_cast<long long>(m.gamblestake) - s.entered);

@@ -44,7 +44,7 @@ struct GambleSession {
 
 // Enters the gamble: the stake is the last collected series total when there
 // is one, else the spin's win; it leaves the credit while it is at risk.
-GambleSession enterGamble(MachineState& m, ModZEL& g);
+GambleSession enterGamble(MachineState& m, PlayerRecord& g);
 
 enum class GambleBet { Red, Black, Suit1, Suit2, Suit3, Suit4 };
 constexpr bool betWins(GambleBet bet, int card) {
@@ -68,11 +68,11 @@ struct GambleOutcome {
 // One bet: counts and draws a card; a win multiplies the stake (unless that
 // would overflow), a loss ends the session and takes the stake out of `total`
 // too, so the statistic keeps what the gamble really returned.
-GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, ModZEL& g,
+GambleOutcome placeGambleBet(GambleSession& s, GambleBet bet, MachineState& m, PlayerRecord& g,
                              std::int16_t& gamblecount, Random& rng);
 
 // Takes the stake: back into the credit, and `total` corrected by what the
 // gamble added to or took from the amount that entered it.
-void collectGamble(GambleSession& s, MachineState& m, ModZEL& g);
+void collectGamble(GambleSession& s, MachineState& m, PlayerRecord& g);
 
 } // namespace slots

@@ -4,6 +4,10 @@
 
 namespace slots {
 
+int slotNumber(const std::string& playerslot) {
+    return playerslot.size() == 1 && playerslot[0] >= '1' && playerslot[0] <= '6' ? playerslot[0] - '0' : 0;
+}
+
 int betOfButton(int button) {
     constexpr int bets[] = {0, 1, 2, 3, 5, 10, 20};
     return button >= 1 && button <= 6 ? bets[button] : 0;

@@ -28,9 +28,9 @@ public:
     virtual ~RecordStore() = default;
     // Reads slot 1..6 into the record: a value that does not convert leaves
     // its field as it was. Returns the number of such values.
-    virtual int load(int slot, ModZEL& record) = 0;
+    virtual int load(int slot, PlayerRecord& record) = 0;
     // Writes the record of record.playerslot with its extra keys, whole or not at all.
-    virtual SaveOutcome save(const ModZEL& record, const ExtraKeys& extras) = 0;
+    virtual SaveOutcome save(const PlayerRecord& record, const ExtraKeys& extras) = 0;
     virtual ExtraKeys readExtras(int /*slot*/) { return {}; }
     // The stored name of slot 1..6, empty for a vacant slot.
     virtual std::string playerName(int slot) = 0;

@@ -2,11 +2,11 @@
 
 namespace slots {
 
-Booking bookSpin(MachineState& m, ModZEL& g, Random& rng) { return bookSpin<Random>(m, g, rng); }
+Booking bookSpin(MachineState& m, PlayerRecord& g, Random& rng) { return bookSpin<Random>(m, g, rng); }
 
-bool resultStands(const MachineState& m, const ModZEL& g, Random& rng) { return resultStands<Random>(m, g, rng); }
+bool resultStands(const MachineState& m, const PlayerRecord& g, Random& rng) { return resultStands<Random>(m, g, rng); }
 
-void undoBooking(MachineState& m, ModZEL& g, const Booking& b) {
+void undoBooking(MachineState& m, PlayerRecord& g, const Booking& b) {
     if (!b.freeGame) {
         if (b.wager) checkedSub(g.wager, b.stake);
         if (b.total) checkedSub(g.total, m.spinwin);
@@ -24,6 +24,6 @@ void undoBooking(MachineState& m, ModZEL& g, const Booking& b) {
     m.linecount.fill(0);
 }
 
-SpinResult drawScoreAndBook(MachineState& m, ModZEL& g, Random& rng) { return drawScoreAndBook<Random>(m, g, rng); }
+SpinResult drawScoreAndBook(MachineState& m, PlayerRecord& g, Random& rng) { return drawScoreAndBook<Random>(m, g, rng); }
 
 } // namespace slots

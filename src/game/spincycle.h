@@ -22,14 +22,14 @@ struct Booking {
 
 // Books a scored result: the stake and statistics of a paid spin, or the
 // multiplier and series total of a free game.
-Booking bookSpin(MachineState& m, ModZEL& g, Random& rng);
+Booking bookSpin(MachineState& m, PlayerRecord& g, Random& rng);
 
 // The payout-level rule: a result stands when a 1-in-machinepay draw allows
 // it, a reel is held, or it wins no more than twice the stake. Always draws.
-bool resultStands(const MachineState& m, const ModZEL& g, Random& rng);
+bool resultStands(const MachineState& m, const PlayerRecord& g, Random& rng);
 
 // Takes back a booked result and the marks it left.
-void undoBooking(MachineState& m, ModZEL& g, const Booking& b);
+void undoBooking(MachineState& m, PlayerRecord& g, const Booking& b);
 
 struct SpinResult {
     int discarded = 0; // results thrown away by the redraw rule
@@ -37,16 +37,15 @@ struct SpinResult {
 
 // Draws, scores and books until a result stands. A loop, so any number of
 // discarded results leaves the stack where it was.
-SpinResult drawScoreAndBook(MachineState& m, ModZEL& g, Random& rng);
+SpinResult drawScoreAndBook(MachineState& m, PlayerRecord& g, Random& rng);
 
 // The same three for a known source of chance, whose draws can then be
 // inlined; the Random& forms above are these with Random.
 template <class R>
     requires std::derived_from<R, Random>
-Booking bookSpin(MachineState& m, ModZEL& g, R& rng) {
+Booking bookSpin(MachineState& m, PlayerRecord& g, R& rng) {
     Booking b;
-    if (m.spinwin > 0) m.rollstep = 1;
-    if (m.freespinmode == 0) {
+    if (!m.freeGames) {
         b.stake = stakeOf(m);
         b.total = checkedAdd(g.total, m.spinwin);
         b.wager = checkedAdd(g.wager, b.stake);
@@ -64,7 +63,7 @@ Booking bookSpin(MachineState& m, ModZEL& g, R& rng) {
 
 template <class R>
     requires std::derived_from<R, Random>
-bool resultStands(const MachineState& m, const ModZEL& g, R& rng) {
+bool resultStands(const MachineState& m, const PlayerRecord& g, R& rng) {
     const int level = g.machinepay;
     const int r = rng.draw(level >= 1 ? level : 1);
     if (level >= 1 && r == 1) return true;
@@ -74,7 +73,7 @@ bool resultStands(const MachineState& m, const ModZEL& g, R& rng) {
 
 template <class R>
     requires std::derived_from<R, Random>
-SpinResult drawScoreAndBook(MachineState& m, ModZEL& g, R& rng) {
+SpinResult drawScoreAndBook(MachineState& m, PlayerRecord& g, R& rng) {
     SpinResult result;
     for (;;) {
         drawReels(m, rng);

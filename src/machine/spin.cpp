@@ -42,7 +42,7 @@ void MachineWindow::startFreeGame() {
     if (busy_ || exited_) return;
     if (!engine_.nextFreeGame()) return;
     // The free game's multiplier picked its badge; its animation starts there.
-    p_.frames.badge = engine_.game().multiplierpic;
+    p_.frames.badge = badgeStart(engine_.game().freespinmultiplier);
     lockForSpin(true);
     spinSequence(true).start();
 }

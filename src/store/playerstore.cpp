@@ -110,7 +110,7 @@ QString PlayerStore::filePath(const QString& application) const
     return folder() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
-LoadResult PlayerStore::load(int slot, ModZEL& g) const
+LoadResult PlayerStore::load(int slot, PlayerRecord& g) const
 {
     LoadResult result;
     result.path = filePath(QLatin1String(kPlayerApplication));
@@ -152,7 +152,7 @@ LoadResult PlayerStore::load(int slot, ModZEL& g) const
     return result;
 }
 
-SaveResult PlayerStore::save(const ModZEL& g, const StoredExtraKeys& extras)
+SaveResult PlayerStore::save(const PlayerRecord& g, const StoredExtraKeys& extras)
 {
     const int slot = slotNumber(g.playerslot);
     if (slot == 0) {
@@ -355,21 +355,14 @@ std::optional<long long> parseStoredNumber(const QString& text, long long min, l
     return whole;
 }
 
-int slotNumber(const std::string& playerslot)
-{
-    if (playerslot.size() == 1 && playerslot[0] >= '1' && playerslot[0] <= '6') {
-        return playerslot[0] - '0';
-    }
-    return 0;
-}
 
 
-bool saveplayerrecord(const ModZEL& g)
+bool saveplayerrecord(const PlayerRecord& g)
 {
     return defaultPlayerStore().save(g).ok;
 }
 
-int loadplayerrecord(int slot, ModZEL& g)
+int loadplayerrecord(int slot, PlayerRecord& g)
 {
     return defaultPlayerStore().load(slot, g).failed;
 }

@@ -53,10 +53,10 @@ public:
     QString filePath(const QString& application) const;
 
     // Reads slot 1..6 into `g`, as loadplayerrecord does.
-    LoadResult load(int slot, ModZEL& g) const;
+    LoadResult load(int slot, PlayerRecord& g) const;
     // Writes the record of slot g.playerslot and, in the same file write, the
     // extra keys of that section (an empty value removes its key).
-    SaveResult save(const ModZEL& g, const StoredExtraKeys& extras = {});
+    SaveResult save(const PlayerRecord& g, const StoredExtraKeys& extras = {});
     StoredExtraKeys readExtras(int slot) const;
     QString playerName(int slot) const;
 
@@ -99,17 +99,15 @@ bool writesetting(const QString& application, const QString& section, const QStr
 // integer with halves to even; empty, not a number or outside [min, max] gives nothing.
 std::optional<long long> parseStoredNumber(const QString& text, long long min, long long max);
 
-// "1".."6" to 1..6; 0 for anything else.
-int slotNumber(const std::string& playerslot);
 
 // Writes the eleven keys of the record of slot `playerslot` from the globals,
 // whole or not at all. Returns false when nothing could be written.
-bool saveplayerrecord(const ModZEL& g);
+bool saveplayerrecord(const PlayerRecord& g);
 
 // Reads the eleven keys of slot 1..6 into the globals. A value that is missing
 // or does not convert leaves its global as it was; "currentplayer" becomes the
 // stored text or empty. Returns the number of values that failed to convert.
-int loadplayerrecord(int slot, ModZEL& g);
+int loadplayerrecord(int slot, PlayerRecord& g);
 
 // --- Additions -------------------------------------------------------------
 

@@ -14,8 +14,6 @@ SaveOutcome outcomeOf(const SaveResult& r) {
     return o;
 }
 
-int slotOf(const std::string& playerslot) { return slotNumber(playerslot); }
-
 } // namespace
 
 StoredRecords::StoredRecords(PlayerStore& store, bool background) : store_(store), background_(background) {
@@ -33,7 +31,7 @@ StoredRecords::~StoredRecords() {
     worker_.join();
 }
 
-int StoredRecords::load(int slot, ModZEL& record) {
+int StoredRecords::load(int slot, PlayerRecord& record) {
     flush();
     const LoadResult r = store_.load(slot, record);
     if (!loadedOnce_) {
@@ -43,7 +41,7 @@ int StoredRecords::load(int slot, ModZEL& record) {
     return r.failed;
 }
 
-SaveOutcome StoredRecords::save(const ModZEL& record, const ExtraKeys& extras) {
+SaveOutcome StoredRecords::save(const PlayerRecord& record, const ExtraKeys& extras) {
     Job job{record, extras};
     if (!background_) return write(job);
     {
@@ -52,7 +50,7 @@ SaveOutcome StoredRecords::save(const ModZEL& record, const ExtraKeys& extras) {
         // only the newest matters, and the order of the slots is kept.
         bool replaced = false;
         for (Job& waiting : queue_) {
-            if (slotOf(waiting.record.playerslot) == slotOf(record.playerslot)) {
+            if (slotNumber(waiting.record.playerslot) == slotNumber(record.playerslot)) {
                 waiting = std::move(job);
                 replaced = true;
                 break;

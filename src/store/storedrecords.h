@@ -26,8 +26,8 @@ public:
     explicit StoredRecords(PlayerStore& store, bool background = true);
     ~StoredRecords() override;
 
-    int load(int slot, ModZEL& record) override;
-    SaveOutcome save(const ModZEL& record, const ExtraKeys& extras) override;
+    int load(int slot, PlayerRecord& record) override;
+    SaveOutcome save(const PlayerRecord& record, const ExtraKeys& extras) override;
     ExtraKeys readExtras(int slot) override;
     std::string playerName(int slot) override;
     SaveOutcome flush() override;
@@ -42,7 +42,7 @@ public:
 
 private:
     struct Job {
-        ModZEL record;
+        PlayerRecord record;
         ExtraKeys extras;
     };
     void run();

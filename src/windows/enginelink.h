@@ -10,7 +10,7 @@ class EngineLink : public MachineLink {
 public:
     explicit EngineLink(MachineEngine& engine) : engine_(engine) {}
 
-    const ModZEL& record() const override { return engine_.record(); }
+    const PlayerRecord& record() const override { return engine_.record(); }
     bool openWindow(SecondWindow which) override { return done(engine_.openSecondWindow(which)); }
     void windowClosed() override { done(engine_.closeSecondWindow()); }
     bool saveRecord() override { return done(engine_.saveRecord()); }

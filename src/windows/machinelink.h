@@ -23,7 +23,7 @@ public:
     virtual ~MachineLink() = default;
 
     // ---- The engine ----
-    virtual const ModZEL& record() const = 0;
+    virtual const PlayerRecord& record() const = 0;
     // Opens a second window if the machine lets it (false: nothing opens).
     virtual bool openWindow(SecondWindow which) = 0;
     // The second window has closed: the machine is the player's again.

@@ -256,7 +256,7 @@ void OptionsWindow::writeStatistics(const StatisticTexts& t)
 
 void OptionsWindow::markSettings()
 {
-    const ModZEL& g = machine_.record();
+    const PlayerRecord& g = machine_.record();
     if (g.winroll == 1) {
         winCounterOptions_[1]->setText(QStringLiteral(" ON "));
         mark(winCounterOptions_[1]);
@@ -293,7 +293,7 @@ void OptionsWindow::onSlotChosen(int slot)
     if (slot < 1 || slot > 6) return;
     machine_.choosePlayer(slot);
     nameBox_->setFocus();
-    const ModZEL& g = machine_.record();
+    const PlayerRecord& g = machine_.record();
     machine_.showCredit();
     machine_.setCaption(padded("Current Player", 7) + shownName(g));
     setSlotCaption(slot, QString::fromStdString(g.currentplayer));
@@ -362,7 +362,7 @@ void OptionsWindow::onNameEntered()
         return;
     }
     machine_.namePlayer(name.toStdString());
-    const ModZEL& g = machine_.record();
+    const PlayerRecord& g = machine_.record();
     nameBox_->clear();
     currentPlayerLabel_->setText(currentPlayerText(2, g));
     machine_.showCredit();

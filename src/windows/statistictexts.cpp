@@ -10,11 +10,11 @@ QString padded(const char* prefix, int blanks) { return QString::fromLatin1(pref
 
 } // namespace
 
-QString shownName(const ModZEL& g) { return QString::fromStdString(g.currentplayer).toUpper(); }
+QString shownName(const PlayerRecord& g) { return QString::fromStdString(g.currentplayer).toUpper(); }
 
-QString currentPlayerText(int blanks, const ModZEL& g) { return padded("Current Player", blanks) + shownName(g); }
+QString currentPlayerText(int blanks, const PlayerRecord& g) { return padded("Current Player", blanks) + shownName(g); }
 
-StatisticTexts statisticTexts(StatisticStep step, const ModZEL& g)
+StatisticTexts statisticTexts(StatisticStep step, const PlayerRecord& g)
 {
     StatisticTexts t;
     const auto num = [](long long v) { return QString::number(v); };

@@ -29,11 +29,11 @@ struct StatisticTexts {
     QString lblcurrentplayer;
 };
 
-StatisticTexts statisticTexts(StatisticStep step, const ModZEL& g);
+StatisticTexts statisticTexts(StatisticStep step, const PlayerRecord& g);
 
 // The name as the windows show it: in capitals.
-QString shownName(const ModZEL& g);
+QString shownName(const PlayerRecord& g);
 // "Current Player" and `blanks` blanks, then the name in capitals.
-QString currentPlayerText(int blanks, const ModZEL& g);
+QString currentPlayerText(int blanks, const PlayerRecord& g);
 
 } // namespace slots::windows

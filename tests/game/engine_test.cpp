@@ -31,7 +31,7 @@ public:
     EngineTest() : engine(store, random) {}
 
     void startWith(std::int32_t bank) {
-        ModZEL r;
+        PlayerRecord r;
         r.bank = bank;
         r.machinepay = 5;
         r.reelspeed = 1;
@@ -291,7 +291,7 @@ TEST_F(EngineTest, ClosingInAnyPhaseSettlesWhatIsOwedAndKeepsASeriesForTheNextSt
 
 TEST_F(EngineTest, PlayerChangesNeedTheOptionsWindowAndEachSlotKeepsItsOwnBooks) {
     startWith(500);
-    ModZEL other;
+    PlayerRecord other;
     other.bank = 7000;
     other.reelspeed = 4;
     other.soundonoff = 0;
@@ -358,7 +358,7 @@ TEST(EngineUnderRandomIntents, KeepsTheBooksAndNeverSticks) {
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         test::MemoryRecordStore store;
-        ModZEL start;
+        PlayerRecord start;
         start.bank = 2000;
         start.machinepay = 2;
         store.slots[1] = start;
@@ -446,7 +446,7 @@ TEST(EngineCrashes, AfterAnyIntentTheNextStartRestoresTheLastSavedMoneyOnce) {
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         test::MemoryRecordStore store;
-        ModZEL first;
+        PlayerRecord first;
         first.bank = 5000;
         first.machinepay = 2;
         store.slots[1] = first;
@@ -493,7 +493,7 @@ TEST(EngineCrashes, AfterAnyIntentTheNextStartRestoresTheLastSavedMoneyOnce) {
 // A recovery whose save fails leaves everything as it was for the next try.
 TEST(EngineCrashes, ARecoveryThatCannotBeSavedIsTriedAgainAndPaysOnce) {
     test::MemoryRecordStore store;
-    ModZEL first;
+    PlayerRecord first;
     first.bank = 975;
     store.slots[1] = first;
     store.extras[1]["atrisk"] = "40";
@@ -522,7 +522,7 @@ TEST(EngineCrashes, ARecoveryThatCannotBeSavedIsTriedAgainAndPaysOnce) {
 // the series goes on; the other players are untouched.
 TEST(EngineCrashes, ASeriesOfAnotherSlotGoesOnAsThatPlayer) {
     test::MemoryRecordStore store;
-    ModZEL one, four;
+    PlayerRecord one, four;
     one.bank = 100;
     four.bank = 300;
     four.currentplayer = "Dee";
@@ -570,7 +570,7 @@ TEST(EngineCrashes, DamagedExtrasCreditNothing) {
     };
     for (const auto& x : broken) {
         test::MemoryRecordStore store;
-        ModZEL one;
+        PlayerRecord one;
         one.bank = 100;
         store.slots[1] = one;
         store.extras[1] = x;

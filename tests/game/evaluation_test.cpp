@@ -151,7 +151,7 @@ TEST(Scoring, AgreesWithADirectCountOnManyRandomSpins) {
 
 TEST(Scoring, PaidSpinResetsTheFreeGameFiguresButAFreeGameKeepsThem) {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     m.freespintotal = 70;
     m.freespinmultiplier = 3;
     m.gamblestake = 40;
@@ -163,7 +163,7 @@ TEST(Scoring, PaidSpinResetsTheFreeGameFiguresButAFreeGameKeepsThem) {
     EXPECT_EQ(m.winline[4], 0);
     EXPECT_EQ(g.reelspeed, 1) << "a speed of 0 is raised to 1";
 
-    m.freespinmode = -1;
+    m.freeGames = true;
     m.freespintotal = 70;
     m.freespinmultiplier = 3;
     scoreSpin(m, g);

@@ -15,7 +15,7 @@ namespace slots {
 namespace {
 
 // Plays the counters of one evaluated game of a series.
-Continuation evaluated(MachineState& m, ModZEL& g, int scatters, int win) {
+Continuation evaluated(MachineState& m, PlayerRecord& g, int scatters, int win) {
     m.tables.scattercount = static_cast<std::int16_t>(scatters);
     m.spinwin = win;
     awardFreeGames(m, g);
@@ -24,14 +24,14 @@ Continuation evaluated(MachineState& m, ModZEL& g, int scatters, int win) {
 
 TEST(FreeGames, ThreeScattersAwardTenGames) {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     const Continuation first = [&] {
         m.tables.scattercount = 3;
         m.spinwin = 50;
         EXPECT_EQ(awardFreeGames(m, g), 10);
         return continueSeries(m);
     }();
-    EXPECT_EQ(m.freespinmode, -1);
+    EXPECT_TRUE(m.freeGames);
     EXPECT_EQ(m.freespinstarget, 11);
     EXPECT_EQ(m.freespintotal, 50);
     EXPECT_EQ(g.howmanyspins, 1);
@@ -46,12 +46,12 @@ TEST(FreeGames, ThreeScattersAwardTenGames) {
         EXPECT_EQ(c.remaining, 10 - k) << "after free game " << k;
         EXPECT_EQ(c.completed, k == 10) << "after free game " << k;
     }
-    EXPECT_EQ(m.freespinmode, 0);
+    EXPECT_FALSE(m.freeGames);
 }
 
 TEST(FreeGames, FourScattersOnFreeGameThreeExtendTheSeriesTo31) {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     evaluated(m, g, 3, 40);
     int games = 0;
     for (;;) {
@@ -70,37 +70,33 @@ TEST(FreeGames, FourScattersOnFreeGameThreeExtendTheSeriesTo31) {
 
 TEST(FreeGames, CollectCreditsTheTotalAndEndsTheSeries) {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     g.bank = 1000;
     m.freespintotal = 250;
     m.freespinsplayed = 11;
     m.freespinstarget = 11;
-    m.autotick = 40;
-    m.keycount = 1;
     EXPECT_EQ(collectSeries(m, g), 250);
     EXPECT_EQ(g.bank, 1250);
     EXPECT_EQ(m.lastcollect, 250);
     EXPECT_EQ(m.freespintotal, 0);
     EXPECT_EQ(m.freespinsplayed, 0);
     EXPECT_EQ(m.freespinstarget, 0);
-    EXPECT_EQ(m.autotick, 0);
-    EXPECT_EQ(m.keycount, 0);
 }
 
 TEST(FreeGames, NoAwardBelowThreeScatters) {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     m.tables.scattercount = 2;
     m.spinwin = 25;
     EXPECT_EQ(awardFreeGames(m, g), 0);
-    EXPECT_EQ(m.freespinmode, 0);
+    EXPECT_FALSE(m.freeGames);
     EXPECT_EQ(m.freespintotal, 0);
     EXPECT_EQ(g.howmanyspins, 0);
 }
 
 struct GambleFixture : ::testing::Test {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     std::int16_t gamblecount = 0;
     test::ScriptedRandom rng;
     void wonSpin(int win) {
@@ -271,7 +267,7 @@ TEST(Animation, MultiplierOneOnlyCounts) {
 }
 
 TEST(Credits, NotesStopAtTheLimitCoinsDoNot) {
-    ModZEL g;
+    PlayerRecord g;
     g.bank = 45000;
     EXPECT_TRUE(insertNote(g));
     EXPECT_EQ(g.bank, 50000);
@@ -293,8 +289,8 @@ TEST(FreeGames, ASeriesWhoseTargetCouldNotGrowStillEnds) {
     // Near the top of the 16-bit range a retrigger cannot add its games; the
     // series must still end once the target is reached, not run for ever.
     MachineState m;
-    ModZEL g;
-    m.freespinmode = -1;
+    PlayerRecord g;
+    m.freeGames = true;
     m.freespinstarget = 32760;
     m.freespinsplayed = 32759; // the last game of the series retriggers
     m.tables.scattercount = 3;
@@ -304,7 +300,7 @@ TEST(FreeGames, ASeriesWhoseTargetCouldNotGrowStillEnds) {
     EXPECT_FALSE(continueSeries(m).completed);
     m.tables.scattercount = 0;
     EXPECT_TRUE(continueSeries(m).completed) << "the next game is past the target";
-    EXPECT_EQ(m.freespinmode, 0);
+    EXPECT_FALSE(m.freeGames);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/animation.h"
 #include "game/freegames.h"
 #include "scriptedrandom.h"
 #include "spins.h"
@@ -28,7 +29,7 @@ TEST(Multiplier, DrawMapsToMultiplierAndBadge) {
         test::ScriptedRandom rng{c.draw};
         freespinbusiness(m, rng);
         EXPECT_EQ(m.freespinmultiplier, c.multiplier) << c.draw;
-        EXPECT_EQ(m.multiplierpic, c.pic) << c.draw;
+        EXPECT_EQ(badgeStart(m.freespinmultiplier), c.pic) << c.draw;
     }
 }
 
@@ -54,7 +55,6 @@ TEST(Multiplier, OnlyACountedWildOnAWinningLineTakesPart) {
         test::ScriptedRandom rng{1};
         freespinbusiness(m, rng);
         EXPECT_EQ(m.freespinmultiplier, c.takesPart ? 10 : 1) << c.what;
-        EXPECT_EQ(m.multiplierpic, 44) << "the badge keeps the drawn value: " << c.what;
     }
 }
 

@@ -54,7 +54,7 @@ TEST(SpinFixtures, ShowWhatTheTestsNeed) {
 class SpinCycle : public ::testing::Test {
 protected:
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     ScriptedRandom rng;
     void SetUp() override {
         g.bank = 1000;
@@ -74,7 +74,6 @@ TEST_F(SpinCycle, LosingPaidSpinBooksTheStake) {
     EXPECT_EQ(g.bank, 975);
     EXPECT_EQ(g.total, 0);
     EXPECT_EQ(m.spinwin, 0);
-    EXPECT_EQ(m.rollstep, 0);
 }
 
 TEST_F(SpinCycle, CreditOfExactlyTheStakeIsSpentToZero) {
@@ -103,7 +102,7 @@ TEST_F(SpinCycle, BigWinIsRedrawnUnlessTheDrawAllowsIt) {
     EXPECT_EQ(m.reelstop[1], losing()[0]);
 
     MachineState m2;
-    ModZEL g2 = g;
+    PlayerRecord g2 = g;
     ScriptedRandom allowed;
     pushStops(allowed, bigWin());
     allowed.push(1);
@@ -150,7 +149,7 @@ TEST_F(SpinCycle, AnyNumberOfRedrawsRunsInALoop) {
 }
 
 TEST_F(SpinCycle, DiscardedFreeGameLeavesCreditWagerAndGamesAlone) {
-    m.freespinmode = -1;
+    m.freeGames = true;
     m.freespintotal = 300;
     g.games = 7;
     g.wager = 175;
@@ -171,7 +170,7 @@ TEST_F(SpinCycle, DiscardedFreeGameLeavesCreditWagerAndGamesAlone) {
 }
 
 TEST_F(SpinCycle, FreeGameWinGoesToTotalAndSeriesTotal) {
-    m.freespinmode = -1;
+    m.freeGames = true;
     m.freespintotal = 100;
     const MachineState big = test::scoredSpin(bigWin());
     pushStops(rng, bigWin());
@@ -226,7 +225,7 @@ TEST(RedrawRule, PayoutLevelsOutsideTheirRangeNeverAllowByLuck) {
     // but small wins still stand, so the redraw loop still ends.
     MachineState m;
     m.spinwin = 1000;
-    ModZEL g;
+    PlayerRecord g;
     ScriptedRandom rng{1, 1};
     g.machinepay = 0;
     EXPECT_FALSE(resultStands(m, g, rng));

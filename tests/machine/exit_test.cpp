@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(ExitTest, ExitMenuSavesTheRecordRestoresTheScreenStopsTimersAndEnds) {
-    ModZEL third = record(4321);
+    PlayerRecord third = record(4321);
     records.slots[3] = third;
     start(record(10));
     inOptions([](MachineEngine& e) { e.choosePlayer(3); });
@@ -183,7 +183,7 @@ TEST_F(StoredExitTest, ADamagedStoreStartsAsAFirstRunAndIsWrittenWholeOnExit) {
     EXPECT_EQ(player().bank, 25000);
     window->close();
     StoredRecords again{defaultPlayerStore(), false};
-    ModZEL back;
+    PlayerRecord back;
     again.load(1, back);
     EXPECT_EQ(back.bank, 25000);
     EXPECT_EQ(back.reelspeed, 1);

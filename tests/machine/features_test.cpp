@@ -44,7 +44,7 @@ const QString kRemaining = QStringLiteral("     Freespins Remaining =  ");
 
 class FeaturesTest : public MachineTest {
 protected:
-    void start(const ModZEL& r, int lines = 10) {
+    void start(const PlayerRecord& r, int lines = 10) {
         MachineTest::start(r);
         chooseLines(lines);
         sound.clear();
@@ -117,7 +117,7 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     clock.advance(100);
     EXPECT_FALSE(window->inputGate().isClosed()) << "the wait lets the player's input through";
     EXPECT_EQ(text("spinsleft"), QString());
-    EXPECT_EQ(game().freespinmode, 0);
+    EXPECT_FALSE(game().freeGames);
     while (text("spinsleft").isEmpty() && clock.now() - awardStart < 6000) clock.advance(1);
     const std::int64_t wait = clock.now() - awardStart;
     EXPECT_GT(wait, 4000);
@@ -134,7 +134,7 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     EXPECT_EQ(m.freespintotal, 50);
     EXPECT_EQ(m.freespinstarget, 11);
     EXPECT_EQ(m.freespinsplayed, 1);
-    EXPECT_EQ(m.freespinmode, -1);
+    EXPECT_TRUE(m.freeGames);
     EXPECT_EQ(player().howmanyspins, 1);
     EXPECT_EQ(player().bank, 9990) << "the award's win waits in the series total";
     for (int id = 101; id <= 115; ++id) EXPECT_EQ(count(id), 0) << "no win sound for an award: " << id;
@@ -165,11 +165,11 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
         EXPECT_EQ(text("LABWIN"), QStringLiteral("50"));
         if (k < 10) {
             EXPECT_EQ(text("spinsleft"), kRemaining + QString::number(10 - k));
-            EXPECT_EQ(m.freespinmode, -1);
+            EXPECT_TRUE(m.freeGames);
         }
     }
     EXPECT_EQ(text("spinsleft"), QStringLiteral("Freespins Completed          "));
-    EXPECT_EQ(m.freespinmode, 0);
+    EXPECT_FALSE(m.freeGames);
     EXPECT_TRUE(visible("takewin"));
     EXPECT_TRUE(enabled("takewin"));
     EXPECT_EQ(text("lblwin"), QStringLiteral("$ 0")) << "the last game's win, as the machine shows it";
@@ -222,7 +222,7 @@ TEST_F(FeaturesTest, FourScattersOnFreeGameThreeMakeTheSeriesEndAfterFreeGame31)
     EXPECT_EQ(count(118), 2);
 
     int played = 3;
-    while (m.freespinmode == -1 && played < 40) {
+    while (m.freeGames && played < 40) {
         SCOPED_TRACE(played + 1);
         EXPECT_EQ(freeGame(kNothing), kRemaining + QString::number(31 - (played + 1)));
         ++played;
@@ -272,7 +272,7 @@ TEST_F(FeaturesTest, TheMultiplierAppliesToTheWholeWinOnlyWhenAWildTakesPart) {
 TEST_F(FeaturesTest, TheWinCountsUpTickByTickAndThenShowsTheCredit) {
     for (std::int16_t winroll : {std::int16_t{1}, std::int16_t{0}}) {
         SCOPED_TRACE(winroll);
-        ModZEL g = record(5000);
+        PlayerRecord g = record(5000);
         g.winroll = winroll;
         start(g, 25);
         pushPaid(kLineNoWild);
@@ -715,7 +715,7 @@ TEST_F(FeaturesTest, UnderAutoplayTheSeriesIsCollectedWithoutAPressAndAutoplayGo
 }
 
 TEST_F(FeaturesTest, TenThousandAutoplaySpinsKeepTheStackAndTheBooks) {
-    ModZEL g = record(2'000'000);
+    PlayerRecord g = record(2'000'000);
     g.soundonoff = 0;
     SystemRandom rng(20240612);
     randomSource = &rng;
@@ -785,7 +785,7 @@ protected:
     }
     void open() {
         window.reset();
-        ModZEL rich = record(100000);
+        PlayerRecord rich = record(100000);
         rich.playerslot = "1";
         store_.save(rich, {});
         machine::MachineServices s = services();

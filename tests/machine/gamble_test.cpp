@@ -32,7 +32,7 @@ constexpr int kHearts = 1, kClubs = 2, kDiamonds = 3, kSpades = 4;
 
 class GambleTest : public MachineTest {
 protected:
-    void start(const ModZEL& r) {
+    void start(const PlayerRecord& r) {
         MachineTest::start(r);
         ASSERT_TRUE(started);
         // The tests tell cards apart by their pictures.

@@ -22,7 +22,7 @@ constexpr int kStands = 1;
 class InputOrderTest : public MachineTest {
 protected:
     void start(std::int32_t bank) {
-        ModZEL r = record(bank, 0);
+        PlayerRecord r = record(bank, 0);
         MachineTest::start(r);
         ASSERT_TRUE(started);
     }

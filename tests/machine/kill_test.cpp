@@ -57,9 +57,9 @@ protected:
 TEST_F(KillTest, ThirtyKillsDuringPlayLoseAtMostTheGameInProgress) {
     // Five other players, who never play here.
     PlayerStore store(dir_.path());
-    std::vector<ModZEL> others;
+    std::vector<PlayerRecord> others;
     for (int slot = 2; slot <= 6; ++slot) {
-        ModZEL g;
+        PlayerRecord g;
         g.playerslot = std::to_string(slot);
         g.bank = 1000 * slot + 7;
         g.games = slot;
@@ -67,7 +67,7 @@ TEST_F(KillTest, ThirtyKillsDuringPlayLoseAtMostTheGameInProgress) {
         ASSERT_TRUE(store.save(g).ok);
         others.push_back(g);
     }
-    ModZEL first;
+    PlayerRecord first;
     first.playerslot = "1";
     first.bank = 5000;
     first.reelspeed = 1;
@@ -119,8 +119,8 @@ TEST_F(KillTest, ThirtyKillsDuringPlayLoseAtMostTheGameInProgress) {
         held = money;
 
         // Every other player is as they were.
-        for (const ModZEL& g : others) {
-            ModZEL back;
+        for (const PlayerRecord& g : others) {
+            PlayerRecord back;
             const LoadResult l = store.load(std::stoi(g.playerslot), back);
             EXPECT_EQ(l.failed, 0);
             EXPECT_EQ(back.bank, g.bank);

@@ -79,8 +79,8 @@ private:
 class LoggedRecords final : public RecordStore {
 public:
     explicit LoggedRecords(StoredRecords& inner) : inner_(inner) {}
-    int load(int slot, ModZEL& r) override { return inner_.load(slot, r); }
-    SaveOutcome save(const ModZEL& r, const ExtraKeys& x) override {
+    int load(int slot, PlayerRecord& r) override { return inner_.load(slot, r); }
+    SaveOutcome save(const PlayerRecord& r, const ExtraKeys& x) override {
         auto num = [&x](const char* key) {
             const auto it = x.find(key);
             return it == x.end() || it->second.empty() ? 0LL : std::stoll(it->second);
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
 
     if (mode == "recover") {
         const MachineEngine& e = window.engine();
-        ModZEL any;
+        PlayerRecord any;
         const bool clean = playerStore.load(1, any).clean;
         std::string phase(phaseName(e.phase()));
         for (char& c : phase)

@@ -38,7 +38,7 @@ protected:
     MachineTest() { testApp(); }
 
     // Builds the window and runs its start-up with this record in slot 1.
-    void start(const ModZEL& record) {
+    void start(const PlayerRecord& record) {
         records.slots[1] = record;
         startWithRecords();
     }
@@ -72,8 +72,8 @@ protected:
         close();
     }
 
-    static ModZEL record(std::int32_t bank, std::int16_t sound = -1, std::int16_t speed = 1) {
-        ModZEL g;
+    static PlayerRecord record(std::int32_t bank, std::int16_t sound = -1, std::int16_t speed = 1) {
+        PlayerRecord g;
         g.bank = bank;
         g.soundonoff = sound;
         g.reelspeed = speed;
@@ -84,7 +84,7 @@ protected:
     }
 
     const MachineEngine& engine() const { return window->engine(); }
-    const ModZEL& player() const { return window->engine().record(); }
+    const PlayerRecord& player() const { return window->engine().record(); }
     const MachineState& game() const { return window->engine().game(); }
 
     // Presses a bet button and runs virtual time until the spin has settled.

@@ -238,7 +238,7 @@ TEST_F(RandomInputTest, TheBooksHoldAndNothingSticksWhateverThePlayerDoesWheneve
         draws = SystemRandom(static_cast<std::uint64_t>(seed) * 977u);
         records = MemoryRecordStore{};
         for (int slot = 1; slot <= 3; ++slot) {
-            ModZEL r;
+            PlayerRecord r;
             r.bank = 2000 * slot;
             r.machinepay = static_cast<std::int16_t>(slot == 1 ? 2 : 5);
             r.reelspeed = 1;

@@ -21,7 +21,7 @@ constexpr int kStands = 1; // the payout-level draw that lets any result stand
 class SpinTest : public MachineTest {
 protected:
     // Started, with the start-up greeting out of the way.
-    void start(const ModZEL& r) {
+    void start(const PlayerRecord& r) {
         MachineTest::start(r);
         sound.clear();
     }
@@ -44,7 +44,7 @@ TEST_F(SpinTest, ALosingSpin) {
     EXPECT_FALSE(control(QStringLiteral("autoplayon"))->isEnabled());
     runUntilSettled();
 
-    const ModZEL& g = player();
+    const PlayerRecord& g = player();
     EXPECT_EQ(g.bank, 975);
     EXPECT_EQ(g.games, 1);
     EXPECT_EQ(g.wager, 25);
@@ -70,7 +70,7 @@ TEST_F(SpinTest, AWinningSpinCountsUpAndOffersTheGamble) {
     start(record(1000));
     random.push({2, 5, 17, 1, 1, kStands});
     spin(2); // bet 2 on 25 lines: stake 50, line 19 pays 10 x 2
-    const ModZEL& g = player();
+    const PlayerRecord& g = player();
     EXPECT_EQ(game().spinwin, 20);
     EXPECT_EQ(g.bank, 970) << "the win is credited when the reels stop";
     EXPECT_EQ(g.wager, 50);
@@ -198,7 +198,7 @@ TEST_F(SpinTest, AHeldReelKeepsItsStopDoesNotMoveAndMakesNoStopSound) {
 class ScrollTest : public MachineTest {
 protected:
     std::vector<std::array<int, 6>> positions(std::int16_t speed, std::initializer_list<int> stops) {
-        ModZEL g = record(1000);
+        PlayerRecord g = record(1000);
         g.reelspeed = speed;
         start(g);
         random.push(stops);
@@ -296,7 +296,7 @@ TEST_F(SpinTest, InputDuringTheScrollWaitsAndTheWindowKeepsPainting) {
 }
 
 TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
-    ModZEL g = record(1'000'000);
+    PlayerRecord g = record(1'000'000);
     g.machinepay = 2;
     SystemRandom rng(20240611);
     randomSource = &rng;

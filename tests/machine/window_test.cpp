@@ -15,7 +15,7 @@ class WindowTest : public MachineTest {};
 TEST_F(WindowTest, FirstRunOnAnEmptyStoreStartsWithTheDefaults) {
     startWithRecords();
     ASSERT_TRUE(started);
-    const ModZEL& g = player();
+    const PlayerRecord& g = player();
     EXPECT_EQ(records.loads, (std::vector<int>{1}));
     EXPECT_EQ(g.playerslot, "1");
     EXPECT_EQ(g.machinepay, 5);
@@ -32,7 +32,7 @@ TEST_F(WindowTest, FirstRunOnAnEmptyStoreStartsWithTheDefaults) {
 }
 
 TEST_F(WindowTest, AStoredRecordIsShownAndRepairedAndSoundOnGreets) {
-    ModZEL g = record(123456, -1, 0);
+    PlayerRecord g = record(123456, -1, 0);
     g.machinepay = 0;
     g.currentplayer = "Zoë";
     start(g);

@@ -47,7 +47,7 @@ MachineState spun(const Stops& stops) {
     slots::test::ScriptedRandom draws;
     for (int s : stops) draws.push(s);
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     drawReels(m, draws);
     scoreSpin(m, g);
     return m;

@@ -43,7 +43,7 @@ struct Sweep {
 void sweep(const std::vector<int>& firstStops, Sweep& out) {
     std::array<const OutcomeTable*, kLineCounts.size()> tables{};
     for (std::size_t k = 0; k < kLineCounts.size(); ++k) tables[k] = &outcomeTable(kLineCounts[k]);
-    ModZEL g;
+    PlayerRecord g;
     for (int s1 : firstStops)
         for (int s2 = 1; s2 <= kStops; ++s2)
             for (int s3 = 1; s3 <= kStops; ++s3)

@@ -17,9 +17,9 @@ namespace {
 
 // Every value of the record is n; the name says n too. The two records differ
 // in length so that an overwrite in place would show.
-ModZEL uniformRecord(int n)
+PlayerRecord uniformRecord(int n)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = std::string("1");  // not = "1": GCC 12 -O3 gives a false -Wrestrict
     g.howmanyspins = g.soundonoff = g.machinepay = g.winroll = g.reelspeed = static_cast<std::int16_t>(n);
     g.amountinvested = g.wager = g.total = g.bank = g.games = n;

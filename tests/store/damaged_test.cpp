@@ -20,9 +20,9 @@ QByteArray garbage(std::size_t size, unsigned seed)
     return bytes;
 }
 
-ModZEL record(const std::string& slot, std::int32_t bank, const std::string& name)
+PlayerRecord record(const std::string& slot, std::int32_t bank, const std::string& name)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = slot;
     g.machinepay = 3;
     g.reelspeed = 2;
@@ -33,7 +33,7 @@ ModZEL record(const std::string& slot, std::int32_t bank, const std::string& nam
 }
 
 // A fresh machine's globals after loading slot 1.
-void expectFirstRun(const ModZEL& g)
+void expectFirstRun(const PlayerRecord& g)
 {
     EXPECT_EQ(g.bank, 0);
     EXPECT_EQ(g.games, 0);
@@ -43,9 +43,9 @@ void expectFirstRun(const ModZEL& g)
     EXPECT_EQ(g.currentplayer, "");
 }
 
-ModZEL loadAtStartUp()
+PlayerRecord loadAtStartUp()
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = std::string("1");  // not = "1": GCC 12 -O3 gives a false -Wrestrict
     g.machinepay = 5;
     loadplayerrecord(1, g);
@@ -68,9 +68,9 @@ TEST_F(StoreTest, BinaryGarbageStartsAsAFirstRunAndIsReplacedByTheNextSave)
         expectFirstRun(loadAtStartUp());
         EXPECT_EQ(readsetting("zelslots", "player1", "bank"), "");
 
-        const ModZEL saved = record("1", 777, "After");
+        const PlayerRecord saved = record("1", 777, "After");
         ASSERT_TRUE(saveplayerrecord(saved)) << "seed " << seed;
-        ModZEL loaded;
+        PlayerRecord loaded;
         EXPECT_EQ(loadplayerrecord(1, loaded), 0) << "seed " << seed;
         EXPECT_EQ(loaded.bank, 777);
         EXPECT_EQ(loaded.currentplayer, "After");
@@ -87,7 +87,7 @@ TEST_F(StoreTest, GarbageBetweenSectionsKeepsTheReadablePlayers)
     bytes += garbage(1000, 7).replace('[', '(').replace('\\', '/').replace('"', '\'');
     bytes += "\n[player4]\nbank=444\ncurrentplayer=Four\n";
     writeRawPlayersFile(bytes);
-    ModZEL before;
+    PlayerRecord before;
     loadplayerrecord(4, before);
     ASSERT_EQ(before.bank, 444) << "the noise swallowed player 4 already";
 
@@ -95,7 +95,7 @@ TEST_F(StoreTest, GarbageBetweenSectionsKeepsTheReadablePlayers)
     expectCleanFile(playersFile());
     for (const auto& [slot, bank, name] :
          {std::tuple{1, 111, "One"}, std::tuple{2, 222, "Two"}, std::tuple{4, 444, "Four"}}) {
-        ModZEL g;
+        PlayerRecord g;
         loadplayerrecord(slot, g);
         EXPECT_EQ(g.bank, bank) << slot;
         EXPECT_EQ(g.currentplayer, name) << slot;
@@ -112,14 +112,14 @@ TEST_F(StoreTest, AnUnclosedSectionHeaderIsRewrittenWithTheReadableRest)
         QSettings probe(playersFile(), QSettings::IniFormat);
         ASSERT_EQ(probe.status(), QSettings::FormatError);
     }
-    ModZEL g;
+    PlayerRecord g;
     loadplayerrecord(2, g);
     EXPECT_EQ(g.bank, 222);
 
     ASSERT_TRUE(saveplayerrecord(record("1", 111, "One")));
     QSettings file(playersFile(), QSettings::IniFormat);
     EXPECT_EQ(file.status(), QSettings::NoError);
-    ModZEL one, two, five;
+    PlayerRecord one, two, five;
     EXPECT_EQ(loadplayerrecord(1, one), 0);
     EXPECT_EQ(one.bank, 111);
     loadplayerrecord(2, two);
@@ -139,7 +139,7 @@ TEST_F(StoreTest, AnEmptyOrTruncatedFileIsAFirstRun)
     writeRawPlayersFile("");
     expectFirstRun(loadAtStartUp());
     writeRawPlayersFile("[player1]\nbank=12");  // cut off in the middle of a record
-    ModZEL g = loadAtStartUp();
+    PlayerRecord g = loadAtStartUp();
     EXPECT_EQ(g.bank, 12);
     EXPECT_EQ(g.machinepay, 5);
     ASSERT_TRUE(saveplayerrecord(record("1", 5, "x")));
@@ -177,7 +177,7 @@ TEST_F(StoreTest, AnUnreadableFileIsAFirstRunAndIsNotOverwritten)
     // Writing would replace the file with one record and lose player 2.
     EXPECT_FALSE(saveplayerrecord(record("1", 111, "One")));
     ASSERT_TRUE(QFile::setPermissions(playersFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    ModZEL two;
+    PlayerRecord two;
     loadplayerrecord(2, two);
     EXPECT_EQ(two.bank, 222);
 }
@@ -190,7 +190,7 @@ TEST_F(StoreTest, AReadOnlyFolderRefusesTheSaveAndKeepsTheOldRecord)
     EXPECT_FALSE(saveplayerrecord(record("1", 999, "Nine")));
     ASSERT_TRUE(QFile::setPermissions(configHome(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ExeOwner));
-    ModZEL one;
+    PlayerRecord one;
     loadplayerrecord(1, one);
     EXPECT_EQ(one.bank, 111);
 }

@@ -22,9 +22,9 @@ namespace {
 
 using Keys = std::map<QString, QString>;
 
-ModZEL baseRecord(int slot)
+PlayerRecord baseRecord(int slot)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = std::to_string(slot);
     g.howmanyspins = static_cast<std::int16_t>(slot);
     g.soundonoff = -1;
@@ -45,7 +45,7 @@ QByteArray fieldFile(const QString& scratch)
     {
         QSettings s(scratch, QSettings::IniFormat);
         for (int slot = 1; slot <= 6; ++slot) {
-            const ModZEL g = baseRecord(slot);
+            const PlayerRecord g = baseRecord(slot);
             const QString p = playerSection(slot) + "/";
             s.setValue(p + "howmanyspins", QString::number(g.howmanyspins));
             s.setValue(p + "soundonoff", QString::number(g.soundonoff));
@@ -139,7 +139,7 @@ TEST_F(StoreTest, DamagedFilesLoseNoOtherPlayerAndAreKeptAsACopy)
         for (int slot = 1; slot <= 6; ++slot) before[slot] = keysOf(snapshot(scratch() + "/field.ini"), slot);
 
         PlayerStore store(configHome());
-        ModZEL g = baseRecord(c.slot);
+        PlayerRecord g = baseRecord(c.slot);
         g.bank = -1;  // a failed conversion keeps this
         const LoadResult loaded = store.load(c.slot, g);
         EXPECT_TRUE(loaded.readable);
@@ -150,7 +150,7 @@ TEST_F(StoreTest, DamagedFilesLoseNoOtherPlayerAndAreKeptAsACopy)
         }
         EXPECT_EQ(store.takeDamageNotice(), "") << "nothing is rewritten by a load";
         // The loaded player is its own record, with nothing of a neighbour's.
-        const ModZEL base = baseRecord(c.slot);
+        const PlayerRecord base = baseRecord(c.slot);
         const bool bankUnreadable = std::string(c.name) == "bank 2147483648";
         EXPECT_EQ(loaded.failed, c.structural ? 0 : 1);
         EXPECT_EQ(g.bank, bankUnreadable ? -1 : base.bank);
@@ -189,7 +189,7 @@ TEST_F(StoreTest, DamagedFilesLoseNoOtherPlayerAndAreKeptAsACopy)
         QSettings check(rewritten, QSettings::IniFormat);
         (void)check.allKeys();
         EXPECT_EQ(check.status(), QSettings::NoError);
-        ModZEL again;
+        PlayerRecord again;
         EXPECT_TRUE(store.load(c.slot, again).clean);
 
         // The file as it was is kept, and the player is told once.
@@ -289,7 +289,7 @@ TEST_F(StoreTest, FilesThatAreNotRegularFilesAreReportedAndLeftAloneQuickly)
             QString notice = "unset";
             SaveResult noticeSaved;
             const bool inTime = finishesWithin(std::chrono::seconds(1), [&] {
-                ModZEL g = baseRecord(1);
+                PlayerRecord g = baseRecord(1);
                 loaded = store.load(1, g);
                 saved = store.save(g);
                 notice = store.readNotice();
@@ -335,7 +335,7 @@ TEST_F(StoreTest, AConfigFolderThatIsAFileIsReportedOnLoadAndNotOverwritten)
         blocker.write("not a folder");
     }
     PlayerStore store(configHome());
-    ModZEL g;
+    PlayerRecord g;
     const LoadResult loaded = store.load(1, g);
     EXPECT_FALSE(loaded.readable);
     EXPECT_TRUE(loaded.problem.contains("not a folder")) << loaded.problem.toStdString();
@@ -351,7 +351,7 @@ TEST_F(StoreTest, AConfigFolderThatIsADanglingSymlinkIsReportedOnLoadAndLeftAlon
 {
     ASSERT_TRUE(QFile::link(scratch() + "/gone", configHome()));
     PlayerStore store(configHome());
-    ModZEL g;
+    PlayerRecord g;
     const LoadResult loaded = store.load(1, g);
     EXPECT_FALSE(loaded.readable);
     EXPECT_TRUE(loaded.problem.contains("does not exist")) << loaded.problem.toStdString();

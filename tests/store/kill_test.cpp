@@ -15,9 +15,9 @@
 namespace slots::test {
 namespace {
 
-ModZEL player(int slot)
+PlayerRecord player(int slot)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = std::to_string(slot);
     g.machinepay = 3;
     g.reelspeed = 2;
@@ -47,7 +47,7 @@ TEST_F(StoreTest, SavesKilledAtRandomMomentsLeaveOneWholeRecordAndNoOtherChange)
 {
     PlayerStore store(configHome());
     for (const int slot : {1, 2, 4, 5, 6}) ASSERT_TRUE(store.save(player(slot)).ok);
-    ModZEL three = player(3);
+    PlayerRecord three = player(3);
     ASSERT_TRUE(store.save(three).ok);
     const ini::Document initial = ini::Document::parse(rawPlayersFile());
 

@@ -124,7 +124,7 @@ TEST_F(StoreTest, StoredOddValuesReadAsTheRuleSays)
         ASSERT_TRUE(writesetting("zelslots", "player1", "bank", text));
         ASSERT_EQ(readsetting("zelslots", "player1", "bank"), text);
 
-        ModZEL g;
+        PlayerRecord g;
         g.howmanyspins = 4321;
         g.bank = 87654321;
         const int failed = loadplayerrecord(1, g);
@@ -150,7 +150,7 @@ TEST_F(StoreTest, HandEditedValuesReadAsTheRuleSays)
                         "bank=  123456\n"
                         "games=1e3\n"
                         "currentplayer=  Ann Lee  \n");
-    ModZEL g;
+    PlayerRecord g;
     g.winroll = 7;
     g.reelspeed = 8;
     g.wager = 99;
@@ -174,7 +174,7 @@ TEST_F(StoreTest, HandEditedValuesReadAsTheRuleSays)
 TEST_F(StoreTest, SoundOnOffOfOneReadsAsOne)
 {
     ASSERT_TRUE(writesetting("zelslots", "player1", "soundonoff", "1"));
-    ModZEL g;
+    PlayerRecord g;
     loadplayerrecord(1, g);
     EXPECT_EQ(g.soundonoff, 1);
 }

@@ -9,9 +9,9 @@ namespace slots::test {
 namespace {
 
 // The machine's start-up over the store.
-ModZEL startUp()
+PlayerRecord startUp()
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = std::string("1");  // not = "1": GCC 12 -O3 gives a false -Wrestrict
     g.machinepay = 5;
     loadplayerrecord(1, g);
@@ -20,9 +20,9 @@ ModZEL startUp()
     return g;
 }
 
-ModZEL sampleRecord(const std::string& slot)
+PlayerRecord sampleRecord(const std::string& slot)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = slot;
     g.howmanyspins = 3;
     g.soundonoff = -1;
@@ -38,7 +38,7 @@ ModZEL sampleRecord(const std::string& slot)
     return g;
 }
 
-void expectSameRecord(const ModZEL& a, const ModZEL& b)
+void expectSameRecord(const PlayerRecord& a, const PlayerRecord& b)
 {
     EXPECT_EQ(a.howmanyspins, b.howmanyspins);
     EXPECT_EQ(a.soundonoff, b.soundonoff);
@@ -62,7 +62,7 @@ TEST_F(StoreTest, FilesLiveUnderXdgConfigHome)
 
 TEST_F(StoreTest, FirstRunReadsNothingAndCreatesNoFile)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.machinepay = 5;
     EXPECT_EQ(loadplayerrecord(1, g), 10);  // ten numbers missing; the name never fails
     EXPECT_EQ(g.machinepay, 5);
@@ -75,7 +75,7 @@ TEST_F(StoreTest, FirstRunReadsNothingAndCreatesNoFile)
 
 TEST_F(StoreTest, FirstSaveOnAnEmptyStoreWritesTheElevenKeysOfAFirstRun)
 {
-    const ModZEL g = startUp();
+    const PlayerRecord g = startUp();
     ASSERT_TRUE(saveplayerrecord(g));
 
     QSettings file(playersFile(), QSettings::IniFormat);
@@ -109,9 +109,9 @@ TEST_F(StoreTest, FirstSaveOnAnEmptyStoreWritesTheElevenKeysOfAFirstRun)
 
 TEST_F(StoreTest, SaveThenLoadGivesTheSameRecord)
 {
-    const ModZEL saved = sampleRecord("1");
+    const PlayerRecord saved = sampleRecord("1");
     ASSERT_TRUE(saveplayerrecord(saved));
-    ModZEL loaded;
+    PlayerRecord loaded;
     EXPECT_EQ(loadplayerrecord(1, loaded), 0);
     expectSameRecord(loaded, saved);
     EXPECT_EQ(readsetting("zelslots", "player1", "soundonoff"), "-1");
@@ -120,34 +120,34 @@ TEST_F(StoreTest, SaveThenLoadGivesTheSameRecord)
 
 TEST_F(StoreTest, ExtremeValuesRoundTrip)
 {
-    ModZEL saved = sampleRecord("6");
+    PlayerRecord saved = sampleRecord("6");
     saved.howmanyspins = 32767;
     saved.soundonoff = -32768;
     saved.bank = 2147483647;
     saved.wager = -2147483647 - 1;
     ASSERT_TRUE(saveplayerrecord(saved));
     EXPECT_EQ(readsetting("zelslots", "player6", "wager"), "-2147483648");
-    ModZEL loaded;
+    PlayerRecord loaded;
     EXPECT_EQ(loadplayerrecord(6, loaded), 0);
     expectSameRecord(loaded, saved);
 }
 
 TEST_F(StoreTest, SaveToSlotThreeThenLoadSlotsOneAndThree)
 {
-    const ModZEL player3 = sampleRecord("3");
+    const PlayerRecord player3 = sampleRecord("3");
     ASSERT_TRUE(saveplayerrecord(player3));
 
     QSettings file(playersFile(), QSettings::IniFormat);
     EXPECT_EQ(file.childGroups(), QStringList{"player3"});
 
     // The next start loads slot 1, which is still empty.
-    const ModZEL next = startUp();
+    const PlayerRecord next = startUp();
     EXPECT_EQ(next.bank, 0);
     EXPECT_EQ(next.machinepay, 5);
     EXPECT_EQ(next.reelspeed, 1);
     EXPECT_EQ(next.currentplayer, "");
 
-    ModZEL loaded;
+    PlayerRecord loaded;
     EXPECT_EQ(loadplayerrecord(3, loaded), 0);
     expectSameRecord(loaded, player3);
 }
@@ -155,7 +155,7 @@ TEST_F(StoreTest, SaveToSlotThreeThenLoadSlotsOneAndThree)
 TEST_F(StoreTest, SavingOnePlayerKeepsTheOthersAndForeignKeys)
 {
     for (const char* slot : {"1", "2", "3", "4", "5", "6"}) {
-        ModZEL g = sampleRecord(slot);
+        PlayerRecord g = sampleRecord(slot);
         g.bank = 1000 * (slot[0] - '0');
         g.currentplayer = std::string("P") + slot;
         ASSERT_TRUE(saveplayerrecord(g));
@@ -163,13 +163,13 @@ TEST_F(StoreTest, SavingOnePlayerKeepsTheOthersAndForeignKeys)
     ASSERT_TRUE(writesetting("zelslots", "extra", "kept", "yes"));
     ASSERT_TRUE(writesetting("zelslots", "player4", "note", "hand-made"));
 
-    ModZEL g = sampleRecord("4");
+    PlayerRecord g = sampleRecord("4");
     g.bank = 4444;
     g.currentplayer = "Four";
     ASSERT_TRUE(saveplayerrecord(g));
 
     for (int slot = 1; slot <= 6; ++slot) {
-        ModZEL loaded;
+        PlayerRecord loaded;
         EXPECT_EQ(loadplayerrecord(slot, loaded), 0);
         EXPECT_EQ(loaded.bank, slot == 4 ? 4444 : 1000 * slot) << slot;
         EXPECT_EQ(loaded.currentplayer, slot == 4 ? "Four" : "P" + std::to_string(slot));
@@ -182,7 +182,7 @@ TEST_F(StoreTest, AFailedConversionLeavesTheGlobalAsItWas)
 {
     ASSERT_TRUE(writesetting("zelslots", "player2", "bank", "twelve"));
     ASSERT_TRUE(writesetting("zelslots", "player2", "reelspeed", "4"));
-    ModZEL g = sampleRecord("2");
+    PlayerRecord g = sampleRecord("2");
     EXPECT_EQ(loadplayerrecord(2, g), 9);
     EXPECT_EQ(g.bank, 46913);
     EXPECT_EQ(g.reelspeed, 4);
@@ -193,7 +193,7 @@ TEST_F(StoreTest, AFailedConversionLeavesTheGlobalAsItWas)
 TEST_F(StoreTest, PlayerslotOtherThanOneToSixWritesNothing)
 {
     for (const char* slot : {"", "0", "7", "01", "1 ", " 1", "a", "-1", "10", "\xd9\xa1"}) {
-        ModZEL g = sampleRecord(slot);
+        PlayerRecord g = sampleRecord(slot);
         EXPECT_FALSE(saveplayerrecord(g)) << '"' << slot << '"';
     }
     EXPECT_FALSE(QFile::exists(playersFile()));
@@ -202,7 +202,7 @@ TEST_F(StoreTest, PlayerslotOtherThanOneToSixWritesNothing)
     EXPECT_EQ(slotNumber("0"), 0);
     EXPECT_EQ(slotNumber("7"), 0);
 
-    ModZEL g = sampleRecord("1");
+    PlayerRecord g = sampleRecord("1");
     EXPECT_EQ(loadplayerrecord(0, g), 10);
     EXPECT_EQ(loadplayerrecord(7, g), 10);
     expectSameRecord(g, sampleRecord("1"));
@@ -220,10 +220,10 @@ TEST_F(StoreTest, NamesRoundTripExactly)
         "&amp;",        "C:\\path\\",   "end\\",       "\"",          "100%",        "a/b",
     };
     for (const char* name : names) {
-        ModZEL saved = sampleRecord("2");
+        PlayerRecord saved = sampleRecord("2");
         saved.currentplayer = name;
         ASSERT_TRUE(saveplayerrecord(saved)) << name;
-        ModZEL loaded;
+        PlayerRecord loaded;
         EXPECT_EQ(loadplayerrecord(2, loaded), 0) << name;
         EXPECT_EQ(loaded.currentplayer, std::string(name));
         EXPECT_EQ(loaded.bank, saved.bank) << name;
@@ -235,7 +235,7 @@ TEST_F(StoreTest, NamesRoundTripExactly)
         EXPECT_EQ(file.childGroups(), QStringList{"player2"}) << name;
     }
     // Non-ASCII text is stored as UTF-8, readable in an editor.
-    ModZEL saved = sampleRecord("2");
+    PlayerRecord saved = sampleRecord("2");
     saved.currentplayer = "Zo\xc3\xab \xe6\x97\xa5\xe6\x9c\xac";
     ASSERT_TRUE(saveplayerrecord(saved));
     EXPECT_TRUE(rawPlayersFile().contains("currentplayer=Zo\xc3\xab \xe6\x97\xa5\xe6\x9c\xac\n"))

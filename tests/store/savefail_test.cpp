@@ -21,9 +21,9 @@
 namespace slots::test {
 namespace {
 
-ModZEL record(int slot, std::int32_t bank)
+PlayerRecord record(int slot, std::int32_t bank)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.playerslot = std::to_string(slot);
     g.machinepay = 5;
     g.bank = bank;
@@ -145,7 +145,7 @@ TEST_F(StoreTest, TheTargetReplacedByAFolderWhileRunningRefusesTheSave)
 {
     PlayerStore store(configHome());
     ASSERT_TRUE(store.save(record(1, 111)).ok);
-    ModZEL g;
+    PlayerRecord g;
     store.load(1, g);
     ASSERT_TRUE(QFile::remove(playersFile()));
     ASSERT_TRUE(QDir().mkpath(playersFile() + "/inside"));
@@ -271,7 +271,7 @@ TEST_F(StoreTest, ASymlinkToARegularFileIsWrittenThroughAndStaysALink)
     ASSERT_TRUE(store.save(record(1, 111)).ok);
     EXPECT_TRUE(QFileInfo(playersFile()).isSymLink());
     EXPECT_EQ(QFileInfo(playersFile()).symLinkTarget(), real);
-    ModZEL one, two;
+    PlayerRecord one, two;
     store.load(1, one);
     store.load(2, two);
     EXPECT_EQ(one.bank, 111);
@@ -291,7 +291,7 @@ TEST_F(StoreTest, ASymlinkToADeviceIsRefusedAndTheNodeIsUntouched)
     ASSERT_TRUE(QDir().mkpath(configHome()));
     ASSERT_TRUE(QFile::link(node, playersFile()));
     PlayerStore store(configHome());
-    ModZEL g;
+    PlayerRecord g;
     const LoadResult loaded = store.load(1, g);
     EXPECT_FALSE(loaded.readable);
     const SaveResult saved = store.save(record(1, 111));
@@ -323,7 +323,7 @@ TEST_F(StoreTest, StaleLockFilesAndFoldersOfOlderVersionsAreIgnored)
             PlayerStore store(configHome());
             EXPECT_TRUE(store.save(record(1, 111)).ok);
             EXPECT_TRUE(store.writeNotice("-1").ok);
-            ModZEL g;
+            PlayerRecord g;
             EXPECT_EQ(store.load(1, g).failed, 0);
             EXPECT_EQ(g.bank, 111);
             EXPECT_EQ(store.readNotice(), "-1");
@@ -373,7 +373,7 @@ TEST_F(StoreTest, ExtraKeysAreSavedWithTheRecordInOneWriteAndReadBack)
     // An empty value removes its key; keys not named stay; the record is replaced whole.
     ASSERT_TRUE(store.save(record(2, 2222), {{"owed", ""}}).ok);
     EXPECT_EQ(store.readExtras(2), (StoredExtraKeys{{"recall", "1|2|3"}}));
-    ModZEL g;
+    PlayerRecord g;
     EXPECT_EQ(store.load(2, g).failed, 0);
     EXPECT_EQ(g.bank, 2222);
     EXPECT_EQ(store.playerName(2), "P2");
@@ -400,7 +400,7 @@ TEST_F(StoreTest, ExtrasAndRecordLandTogetherOrNotAtAll)
     FailingFileSystem fs(FailingFileSystem::Call::Rename, EIO);
     PlayerStore failing(configHome(), {&fs, true});
     EXPECT_FALSE(failing.save(record(1, 2), {{"owed", "new"}}).ok);
-    ModZEL g;
+    PlayerRecord g;
     good.load(1, g);
     EXPECT_EQ(g.bank, 1);
     EXPECT_EQ(good.readExtras(1), (StoredExtraKeys{{"owed", "old"}}));

@@ -20,9 +20,9 @@
 
 namespace {
 
-slots::ModZEL uniform(int slot, int n)
+slots::PlayerRecord uniform(int slot, int n)
 {
-    slots::ModZEL g;
+    slots::PlayerRecord g;
     g.playerslot = std::to_string(slot);
     g.howmanyspins = g.soundonoff = g.machinepay = g.winroll = g.reelspeed = static_cast<std::int16_t>(n);
     g.amountinvested = g.wager = g.total = g.bank = g.games = n;
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     }
     if (command == "load" && args.size() > 2) {
         slots::PlayerStore store(folder);
-        slots::ModZEL g;
+        slots::PlayerRecord g;
         const slots::LoadResult r = store.load(args[2].toInt(), g);
         std::printf("bank=%d name=%s\n", g.bank, g.currentplayer.c_str());
         if (!r.problem.isEmpty()) std::printf("problem: %s\n", qPrintable(r.problem));

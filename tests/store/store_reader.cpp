@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < millis) {
-        slots::ModZEL g;
+        slots::PlayerRecord g;
         g.howmanyspins = g.soundonoff = g.machinepay = g.winroll = g.reelspeed = -7;
         g.amountinvested = g.wager = g.total = g.bank = g.games = -7;
         const int failed = slots::loadplayerrecord(1, g);

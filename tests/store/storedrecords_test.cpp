@@ -26,8 +26,8 @@ QCoreApplication& coreApp() {
     return *QCoreApplication::instance();
 }
 
-ModZEL player(int slot, std::int32_t bank) {
-    ModZEL g;
+PlayerRecord player(int slot, std::int32_t bank) {
+    PlayerRecord g;
     g.playerslot = std::to_string(slot);
     g.bank = bank;
     g.machinepay = 5;
@@ -94,11 +94,11 @@ TEST_F(StoredRecordsTest, ASaveReturnsAtOnceWhileTheDiskIsBusyAndLandsWhenItIsDo
     EXPECT_TRUE(records.flush().ok);
 
     // The newest record of each slot, with its extras.
-    ModZEL back;
+    PlayerRecord back;
     EXPECT_EQ(store.load(1, back).failed, 0);
     EXPECT_EQ(back.bank, 151);
     EXPECT_EQ(store.readExtras(1).at(QStringLiteral("atrisk")), QStringLiteral("20"));
-    ModZEL two;
+    PlayerRecord two;
     store.load(2, two);
     EXPECT_EQ(two.bank, 700);
     // The slot-1 saves that waited were written as one.
@@ -134,7 +134,7 @@ TEST_F(StoredRecordsTest, ReadsWaitForTheSavesUnderWay) {
     HeldFileSystem fs;
     PlayerStore store(configHome(), {&fs, true});
     StoredRecords records(store);
-    ModZEL named = player(3, 300);
+    PlayerRecord named = player(3, 300);
     named.currentplayer = "Bo";
     records.save(named, {{"recall", "x"}});
     std::atomic<bool> released{false};
@@ -143,7 +143,7 @@ TEST_F(StoredRecordsTest, ReadsWaitForTheSavesUnderWay) {
         released = true;
         fs.release();
     });
-    ModZEL back;
+    PlayerRecord back;
     EXPECT_EQ(records.load(3, back), 0) << "the load waited for the write";
     EXPECT_TRUE(released);
     EXPECT_EQ(back.bank, 300);
@@ -158,7 +158,7 @@ TEST_F(StoredRecordsTest, WhatIsStillWaitingIsWrittenBeforeTheStoreGoes) {
         StoredRecords records(store);
         for (int bank = 1; bank <= 20; ++bank) records.save(player(4, bank), {});
     }
-    ModZEL back;
+    PlayerRecord back;
     PlayerStore(configHome()).load(4, back);
     EXPECT_EQ(back.bank, 20);
 }

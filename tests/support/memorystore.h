@@ -13,11 +13,11 @@ namespace slots::test {
 class MemoryRecordStore final : public RecordStore {
 public:
     // Copies the eleven stored keys of a slot into the record, as a store would.
-    int load(int slot, ModZEL& r) override {
+    int load(int slot, PlayerRecord& r) override {
         loads.push_back(slot);
         const auto it = slots.find(slot);
         if (it == slots.end()) return 10; // every number missing; the name reads empty
-        const ModZEL& s = it->second;
+        const PlayerRecord& s = it->second;
         r.howmanyspins = s.howmanyspins;
         r.soundonoff = s.soundonoff;
         r.machinepay = s.machinepay;
@@ -31,7 +31,7 @@ public:
         r.currentplayer = s.currentplayer;
         return 0;
     }
-    SaveOutcome save(const ModZEL& r, const ExtraKeys& x) override {
+    SaveOutcome save(const PlayerRecord& r, const ExtraKeys& x) override {
         saved.push_back(r);
         if (failSaves) return {false, false, "/store/zelslots.ini", "disk full"};
         const int slot = r.playerslot.size() == 1 ? r.playerslot[0] - '0' : 0;
@@ -61,10 +61,10 @@ public:
         return it == slots.end() ? std::string() : it->second.currentplayer;
     }
 
-    std::map<int, ModZEL> slots; // what is stored, by slot
+    std::map<int, PlayerRecord> slots; // what is stored, by slot
     std::map<int, ExtraKeys> extras;
     std::vector<int> loads;
-    std::vector<ModZEL> saved;
+    std::vector<PlayerRecord> saved;
     bool failSaves = false;
 };
 

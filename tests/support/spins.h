@@ -15,7 +15,7 @@ using Stops = std::array<int, 5>;
 // A fresh machine with the five stops recorded and the spin scored.
 inline MachineState scoredSpin(const Stops& stops, int lines = 25, int bet = 1) {
     MachineState m;
-    ModZEL g;
+    PlayerRecord g;
     m.linesplayed = static_cast<std::int16_t>(lines);
     m.betperline = static_cast<std::int16_t>(bet);
     for (int reel = 1; reel <= 5; ++reel) recordStop(m, reel, stops[reel - 1]);

@@ -70,7 +70,7 @@ protected:
 
     void playedAs(const char* name)
     {
-        ModZEL g;
+        PlayerRecord g;
         g.currentplayer = name;
         g.bank = 500;
         g.games = 10;
@@ -136,7 +136,7 @@ TEST_F(OptionsTest, ReturnPercentageIsRoundedDownAndKeptWhenNothingWasWagered)
         {3, 0, 40, ""},  // cannot be computed: the label keeps its (empty) text
     };
     for (const Case& c : cases) {
-        ModZEL g;
+        PlayerRecord g;
         g.games = c.games;
         g.wager = c.wager;
         g.total = c.total;
@@ -169,7 +169,7 @@ TEST_F(OptionsTest, NameEntryTakesTwelveCharactersAndRefusesMore)
         {combining + QStringLiteral("x"), QStringLiteral("Name Too Long")},
     };
     for (const Case& c : cases) {
-        ModZEL old;
+        PlayerRecord old;
         old.currentplayer = "Old";
         machine.playAs(old);
         open();
@@ -224,14 +224,14 @@ TEST_F(OptionsTest, NameWithTheStoreFormatsOwnCharactersComesBackExactly)
     for (const QString& name : names) {
         ASSERT_LE(OptionsWindow::visibleLength(name), 12) << name.toStdString();
         slot = slot % 6 + 1;
-        machine.playAs(ModZEL{}, slot);
+        machine.playAs(PlayerRecord{}, slot);
         open();
         typeName(name);
         ASSERT_EQ(QString::fromStdString(machine.g().currentplayer), name);
         window->close();
         window.reset();
 
-        ModZEL fresh;
+        PlayerRecord fresh;
         EXPECT_EQ(loadplayerrecord(slot, fresh), 0) << name.toStdString();
         EXPECT_EQ(QString::fromStdString(fresh.currentplayer), name);
         // Reopened, the slot shows it in capitals and the other slots are untouched.
@@ -253,7 +253,7 @@ TEST_F(OptionsTest, ChoosingAVacantSlotAfterPlayGivesAFreshPlayerAndKeepsTheSoun
     EXPECT_EQ(markedSound(), "sounds_1");
 
     window->slotOption(3)->click();
-    const ModZEL& g = machine.g();
+    const PlayerRecord& g = machine.g();
     EXPECT_EQ(g.playerslot, "3");
     EXPECT_EQ(g.bank, 0);
     EXPECT_EQ(g.games, 0);
@@ -340,7 +340,7 @@ TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(machine.enabled());
 
-        const ModZEL& g = machine.g();
+        const PlayerRecord& g = machine.g();
         if (answer == QMessageBox::No) {
             EXPECT_EQ(g.bank, 500);
             EXPECT_EQ(g.games, 10);
@@ -384,20 +384,20 @@ TEST_F(OptionsTest, DeleteAsksWithTheStopIconAndNoAsDefaultThenCloses)
 TEST_F(OptionsTest, EverySettingTakesEffectAtOnce)
 {
     open();
-    const ModZEL& g = machine.g();
+    const PlayerRecord& g = machine.g();
     struct Case {
         const char* option;
-        std::int16_t ModZEL::*global;
+        std::int16_t PlayerRecord::*global;
         const char* key;
         std::int16_t value;
     };
     const Case cases[] = {
-        {"Amtpayout_1", &ModZEL::machinepay, "machinepay", 3}, {"Amtpayout_2", &ModZEL::machinepay, "machinepay", 2},
-        {"Amtpayout_0", &ModZEL::machinepay, "machinepay", 5}, {"setspeed_1", &ModZEL::reelspeed, "reelspeed", 2},
-        {"setspeed_2", &ModZEL::reelspeed, "reelspeed", 4},    {"setspeed_3", &ModZEL::reelspeed, "reelspeed", 8},
-        {"setspeed_4", &ModZEL::reelspeed, "reelspeed", 10},   {"setspeed_0", &ModZEL::reelspeed, "reelspeed", 1},
-        {"sounds_1", &ModZEL::soundonoff, "soundonoff", -1},   {"sounds_2", &ModZEL::soundonoff, "soundonoff", 0},
-        {"wincounter_1", &ModZEL::winroll, "winroll", 1},      {"wincounter_2", &ModZEL::winroll, "winroll", 0},
+        {"Amtpayout_1", &PlayerRecord::machinepay, "machinepay", 3}, {"Amtpayout_2", &PlayerRecord::machinepay, "machinepay", 2},
+        {"Amtpayout_0", &PlayerRecord::machinepay, "machinepay", 5}, {"setspeed_1", &PlayerRecord::reelspeed, "reelspeed", 2},
+        {"setspeed_2", &PlayerRecord::reelspeed, "reelspeed", 4},    {"setspeed_3", &PlayerRecord::reelspeed, "reelspeed", 8},
+        {"setspeed_4", &PlayerRecord::reelspeed, "reelspeed", 10},   {"setspeed_0", &PlayerRecord::reelspeed, "reelspeed", 1},
+        {"sounds_1", &PlayerRecord::soundonoff, "soundonoff", -1},   {"sounds_2", &PlayerRecord::soundonoff, "soundonoff", 0},
+        {"wincounter_1", &PlayerRecord::winroll, "winroll", 1},      {"wincounter_2", &PlayerRecord::winroll, "winroll", 0},
     };
     for (const Case& c : cases) {
         QTest::mouseClick(option(c.option), Qt::LeftButton, {}, QPoint(6, option(c.option)->height() / 2));
@@ -426,10 +426,10 @@ TEST_F(OptionsTest, ClosingGivesTheMachineBackAndRunsItsStepsOnce)
     for (const Case& c : cases) {
         // Slot 2 stored with speed 0, chosen in the window: the close repairs
         // the speed to 1 and saves it.
-        ModZEL one;
+        PlayerRecord one;
         one.soundonoff = c.sound;
         machine.playAs(one);
-        ModZEL two;
+        PlayerRecord two;
         two.playerslot = "2";
         two.soundonoff = c.sound;
         two.reelspeed = 0;
@@ -478,7 +478,7 @@ TEST_F(OptionsTest, ScreenSizeButtons)
         display = RecordingDisplay{};
         display.screen = c.screen;
         machine.moves.clear();
-        ModZEL two;
+        PlayerRecord two;
         two.reelspeed = 0;
         machine.playAs(two, 2);
         messages.shown.clear();

@@ -47,7 +47,7 @@ TEST_F(SecondWindowsTest, EachEntryDisablesTheMachineUntilItsWindowCloses)
 {
     for (const MenuEntry& e : kEntries) {
         for (const std::int16_t sound : {std::int16_t(-1), std::int16_t(0)}) {
-            ModZEL g;
+            PlayerRecord g;
             g.soundonoff = sound;
             machine.playAs(g);
             machine.sounds.clear();
@@ -71,7 +71,7 @@ TEST_F(SecondWindowsTest, EachEntryDisablesTheMachineUntilItsWindowCloses)
 
 TEST_F(SecondWindowsTest, NothingOpensFromTheAwardToTheCollectNorWithAnAmountAtRisk)
 {
-    ModZEL g;
+    PlayerRecord g;
     g.soundonoff = -1;
     g.bank = 1000;
     machine.playAs(g);
@@ -190,7 +190,7 @@ TEST_F(SecondWindowsTest, LinkButtonOpensTheSiteWithTheBusyPointerAndReportsAFai
 
 TEST_F(SecondWindowsTest, OptionsFromTheMenuOpenOnTheCurrentPlayerAndTakeBackTheOffer)
 {
-    ModZEL zoe;
+    PlayerRecord zoe;
     zoe.currentplayer = "Zoe";
     zoe.bank = 250;
     machine.playAs(zoe, 5);

@@ -52,7 +52,7 @@ public:
     // Starts the engine on the store, as the machine window does.
     void start() { machineEngine.start(); }
     // Puts `r` into slot `slot` of the store and makes it the current player.
-    void playAs(ModZEL r, int slot = 1)
+    void playAs(PlayerRecord r, int slot = 1)
     {
         r.playerslot = std::to_string(slot);
         // A fresh player: nothing of a game in progress.
@@ -65,7 +65,7 @@ public:
         machineEngine.choosePlayer(slot);
         ASSERT_TRUE(machineEngine.closeSecondWindow());
     }
-    const ModZEL& g() const { return machineEngine.record(); }
+    const PlayerRecord& g() const { return machineEngine.record(); }
     // The machine takes input unless a second window has it.
     bool enabled() const { return machineEngine.phase() != Phase::WindowOpen; }
 

@@ -7,7 +7,7 @@ namespace {
 constexpr std::int32_t kBank = 1'000'000'000;
 } // namespace
 
-int EnginePlay::NoStore::load(int, ModZEL& r) {
+int EnginePlay::NoStore::load(int, PlayerRecord& r) {
     r.bank = kBank;
     r.machinepay = static_cast<std::int16_t>(config_.payout);
     r.reelspeed = 1;

@@ -25,8 +25,8 @@ private:
     class NoStore final : public RecordStore {
     public:
         explicit NoStore(const SimConfig& config) : config_(config) {}
-        int load(int, ModZEL& r) override;
-        SaveOutcome save(const ModZEL&, const ExtraKeys&) override { return {}; }
+        int load(int, PlayerRecord& r) override;
+        SaveOutcome save(const PlayerRecord&, const ExtraKeys&) override { return {}; }
         std::string playerName(int) override { return {}; }
         bool keepsExtras() const override { return false; }
 

@@ -175,7 +175,7 @@ std::array<int, 26> multipliersAfter(const std::array<int, kReels + 1>* stops, i
     MachineState spun;
     spun.linesplayed = static_cast<std::int16_t>(lines);
     if (stops != nullptr) {
-        ModZEL g;
+        PlayerRecord g;
         for (int reel = 1; reel <= kReels; ++reel) recordStop(spun, reel, (*stops)[static_cast<std::size_t>(reel)]);
         scoreSpin(spun, g);
     }

@@ -79,7 +79,7 @@ private:
     void spin();
 
     MachineState m_;
-    ModZEL g_;
+    PlayerRecord g_;
     Random& rng_;
     // rng_ when it is a FastRandom, whose draws the spin then inlines.
     FastRandom* fast_;
