@@ -54,19 +54,6 @@ std::vector<std::int16_t> builtInSound(int id)
     return slots::audio::resample(pcm.samples, pcm.rate, slots::QtSoundPlayer::kOutputRate);
 }
 
-std::size_t firstArrivingAfter(const slots::test::MonitorRecorder& recorder, SteadyTime t)
-{
-    std::size_t lo = 0, hi = recorder.size();
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (recorder.arrival(mid) < t) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
 
 int usage(const char* program)
 {
@@ -147,7 +134,7 @@ int main(int argc, char** argv)
     int unmatched = 0;
     for (int i = 0; i < cues; ++i) {
         const std::vector<std::int16_t>& sound = sounds[i % 2];
-        const std::size_t from = firstArrivingAfter(recorder, called[std::size_t(i)]);
+        const std::size_t from = recorder.firstArrivingAfter(called[std::size_t(i)]);
         const slots::test::SoundMatch match =
             slots::test::findSound(recording, std::span(sound).first(std::min(length, sound.size())), from, from + window);
         if (match.score < 0.99) {

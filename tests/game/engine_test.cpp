@@ -427,17 +427,6 @@ TEST(EngineUnderRandomIntents, KeepsTheBooksAndNeverSticks) {
 namespace slots {
 namespace {
 
-// What the store says the player of `slot` holds: credit, series and stake.
-std::int64_t storedMoney(const test::MemoryRecordStore& s, int slot) {
-    const auto it = s.slots.find(slot);
-    if (it == s.slots.end()) return 0;
-    auto num = [&](const char* key) {
-        const std::string v = s.extra(slot, key);
-        return v.empty() ? 0LL : std::stoll(v);
-    };
-    return it->second.bank + num("seriestotal") + num("atrisk");
-}
-
 // A session of random intents; after each one the program is taken to have
 // crashed: a new engine starts on a copy of the store. It must hold exactly
 // what the store held, and a second start must not pay anything twice.
@@ -469,7 +458,7 @@ TEST(EngineCrashes, AfterAnyIntentTheNextStartRestoresTheLastSavedMoneyOnce) {
             // Whenever the engine has saved, the store holds what the player holds
             // at that moment; between saves it holds the last settled state.
             const int slot = engine.slot();
-            const std::int64_t saved = storedMoney(store, slot);
+            const std::int64_t saved = store.heldBy(slot);
 
             test::MemoryRecordStore copy = store;
             SystemRandom other(seed + 1000);

@@ -128,29 +128,19 @@ TEST_F(ExitTest, ASaveThatFailsDuringPlayIsToldOnceAndTriedAgainAtTheNextGame) {
 // The window on the real settings store.
 class StoredExitTest : public ExitTest {
 protected:
-    StoredExitTest() {
-        old_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-    }
-    ~StoredExitTest() override {
-        window.reset();
-        qputenv("XDG_CONFIG_HOME", old_);
-    }
+    ~StoredExitTest() override { window.reset(); }
     void startOnTheStore() {
-        machine::MachineServices s = services();
-        window = std::make_unique<machine::MachineWindow>(machine::MachineServices{
-            clock, random, sound, store_, s.screenDpi, s.restoreDisplayMode, s.message, s.endProgram});
-        ASSERT_TRUE(window->start());
+        startOn(store_);
+        ASSERT_TRUE(started);
     }
-    QTemporaryDir dir_;
-    QByteArray old_;
+    TemporaryStoreFolder folder_;
     StoredRecords store_{defaultPlayerStore(), false};
 };
 
 TEST_F(StoredExitTest, FirstRunOnAnEmptyStoreWritesTheElevenKeysOnExit) {
     startOnTheStore();
     window->close();
-    QSettings ini(dir_.path() + QStringLiteral("/zelslots.ini"), QSettings::IniFormat);
+    QSettings ini(folder_.path() + QStringLiteral("/zelslots.ini"), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("player1"));
     const std::pair<const char*, const char*> expected[] = {
         {"howmanyspins", "0"}, {"soundonoff", "0"}, {"machinepay", "5"}, {"winroll", "0"},
@@ -163,7 +153,7 @@ TEST_F(StoredExitTest, FirstRunOnAnEmptyStoreWritesTheElevenKeysOnExit) {
 
 TEST_F(StoredExitTest, ADamagedStoreStartsAsAFirstRunAndIsWrittenWholeOnExit) {
     {
-        QFile f(dir_.path() + QStringLiteral("/zelslots.ini"));
+        QFile f(folder_.path() + QStringLiteral("/zelslots.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("\x00\xff[player1\nbank=\xfe\xfe\x01\n[[[\n=\n", 24));
     }
@@ -177,7 +167,7 @@ TEST_F(StoredExitTest, ADamagedStoreStartsAsAFirstRunAndIsWrittenWholeOnExit) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].second.contains(QStringLiteral("zelslots.ini.damaged"))) << messages[0].second.toStdString();
     closeMessage();
-    EXPECT_TRUE(QFile::exists(dir_.path() + QStringLiteral("/zelslots.ini.damaged")));
+    EXPECT_TRUE(QFile::exists(folder_.path() + QStringLiteral("/zelslots.ini.damaged")));
     for (int k = 0; k < 4; ++k) click(QStringLiteral("notes"));
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(player().bank, 25000);

@@ -775,31 +775,22 @@ TEST_F(FeaturesTest, TenThousandAutoplaySpinsKeepTheStackAndTheBooks) {
 
 class NoticeTest : public FeaturesTest {
 protected:
-    NoticeTest() {
-        old_ = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-    }
-    ~NoticeTest() override {
-        window.reset();
-        qputenv("XDG_CONFIG_HOME", old_);
-    }
+    ~NoticeTest() override { window.reset(); }
     void open() {
         window.reset();
         PlayerRecord rich = record(100000);
         rich.playerslot = "1";
         store_.save(rich, {});
-        machine::MachineServices s = services();
-        window = std::make_unique<machine::MachineWindow>(machine::MachineServices{
-            clock, random, sound, store_, s.screenDpi, s.restoreDisplayMode, s.message, s.endProgram});
-        ASSERT_TRUE(window->start());
+        startOn(store_);
+        ASSERT_TRUE(started);
         messages.clear();
     }
     QString stored() {
-        QSettings ini(dir_.path() + QStringLiteral("/zelslot.ini"), QSettings::IniFormat);
+        QSettings ini(folder_.path() + QStringLiteral("/zelslot.ini"), QSettings::IniFormat);
         return ini.value(QStringLiteral("notice/autoplay")).toString();
     }
     void store(const QString& value) {
-        QSettings ini(dir_.path() + QStringLiteral("/zelslot.ini"), QSettings::IniFormat);
+        QSettings ini(folder_.path() + QStringLiteral("/zelslot.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("notice/autoplay"), value);
     }
     void autoplayOnThenOff() {
@@ -814,8 +805,7 @@ protected:
         control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
         runUntilSettled();
     }
-    QTemporaryDir dir_;
-    QByteArray old_;
+    TemporaryStoreFolder folder_;
     StoredRecords store_{defaultPlayerStore(), false};
 };
 

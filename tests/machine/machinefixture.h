@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,6 +35,20 @@ inline QApplication& testApp() {
     return *app;
 }
 
+// The settings store moved into a fresh folder for as long as it lives.
+class TemporaryStoreFolder {
+public:
+    TemporaryStoreFolder() : old_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    }
+    ~TemporaryStoreFolder() { qputenv("XDG_CONFIG_HOME", old_); }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray old_;
+};
+
 class MachineTest : public ::testing::Test {
 protected:
     MachineTest() { testApp(); }
@@ -44,6 +60,13 @@ protected:
     }
     void startWithRecords() {
         window = std::make_unique<machine::MachineWindow>(services());
+        started = window->start();
+    }
+    // Builds the window over another store (the real one) and runs its start-up.
+    void startOn(RecordStore& store) {
+        machine::MachineServices s = services();
+        window = std::make_unique<machine::MachineWindow>(machine::MachineServices{
+            clock, *randomSource, sound, store, s.screenDpi, s.restoreDisplayMode, s.message, s.endProgram});
         started = window->start();
     }
     machine::MachineServices services() {

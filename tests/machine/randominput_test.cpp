@@ -36,16 +36,6 @@ constexpr const char* kOptionButtons[] = {"machine_1",   "machine_2",   "machine
                                           "setspeed_2",  "setspeed_4",  "sounds_1",     "sounds_2",    "wincounter_1",
                                           "wincounter_2"};
 
-std::int64_t storedMoney(const MemoryRecordStore& s, int slot) {
-    const auto it = s.slots.find(slot);
-    if (it == s.slots.end()) return 0;
-    auto num = [&](const char* key) {
-        const std::string v = s.extra(slot, key);
-        return v.empty() ? 0LL : std::stoll(v);
-    };
-    return it->second.bank + num("seriestotal") + num("atrisk");
-}
-
 class RandomInputTest : public ::testing::Test {
 protected:
     RandomInputTest() { testApp(); }
@@ -76,7 +66,7 @@ protected:
         ended = false;
         ASSERT_TRUE(window->start());
         // The slot the machine starts on: its books begin with what the store holds.
-        ASSERT_EQ(window->engine().moneyHeld(), storedMoney(records, window->engine().slot()));
+        ASSERT_EQ(window->engine().moneyHeld(), records.heldBy(window->engine().slot()));
     }
     void shut() {
         others.reset();
@@ -173,7 +163,7 @@ protected:
         for (int slot = 1; slot <= 6; ++slot) {
             if (slot == e.slot()) continue;
             if (const MoneyBooks* b = e.booksOf(slot))
-                ASSERT_EQ(storedMoney(records, slot), b->expectedHeld()) << after << ": slot " << slot << " moved";
+                ASSERT_EQ(records.heldBy(slot), b->expectedHeld()) << after << ": slot " << slot << " moved";
         }
     }
 
@@ -181,7 +171,7 @@ protected:
     // takes up exactly that.
     void checkClosedAndRestart() {
         const MachineEngine& e = window->engine();
-        ASSERT_EQ(storedMoney(records, e.slot()), e.books().expectedHeld()) << "the store disagrees after a close";
+        ASSERT_EQ(records.heldBy(e.slot()), e.books().expectedHeld()) << "the store disagrees after a close";
         ASSERT_TRUE(ended);
         ++restarts;
         shut();

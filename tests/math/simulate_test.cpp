@@ -163,33 +163,46 @@ struct LockstepCase {
 
 void PrintTo(const LockstepCase& c, std::ostream* os) { *os << c.name; }
 
-class TableAgainstRules : public testing::TestWithParam<LockstepCase> {};
-
-TEST_P(TableAgainstRules, EveryPaidSpinCreditsTheSame) {
-    const LockstepCase& c = GetParam();
+SimConfig configOf(const LockstepCase& c) {
     SimConfig config;
     config.payout = c.payout;
     config.lines = c.lines;
     config.bet = c.bet;
     config.holds = c.holds;
-    FastRandom rulesDraws(c.seed, 3), tableDraws(c.seed, 3);
-    PaidSpinPlayer rules(config, rulesDraws);
-    TablePlay table(config, outcomeTable(c.lines));
-    SimTotals byRules, byTable;
+    return config;
+}
+
+// Plays both paths paid spin by paid spin on streams of the same seed; true
+// when every spin credited the same and the series and free games agree.
+template <class Reference>
+void expectLockstep(const LockstepCase& c, Reference& reference, FastRandom& referenceDraws, const char* what) {
+    FastRandom tableDraws = referenceDraws;
+    TablePlay table(configOf(c), outcomeTable(c.lines));
+    SimTotals byReference, byTable;
     for (std::uint64_t i = 0; i < c.spins; ++i) {
-        const std::int64_t expected = rules.paidSpin(byRules);
+        const std::int64_t expected = reference.paidSpin(byReference);
         const std::int64_t credited = table.paidSpin(tableDraws, byTable);
-        if (credited != expected || byTable.series != byRules.series || byTable.freeGames != byRules.freeGames) {
-            ADD_FAILURE() << "paid spin " << i << ": credited " << credited << " (rules " << expected << "), series "
-                          << byTable.series << " (" << byRules.series << "), free games " << byTable.freeGames
-                          << " (" << byRules.freeGames << ")";
+        if (credited != expected || byTable.series != byReference.series ||
+            byTable.freeGames != byReference.freeGames) {
+            ADD_FAILURE() << "paid spin " << i << ": credited " << credited << " (" << what << " " << expected
+                          << "), series " << byTable.series << " (" << byReference.series << "), free games "
+                          << byTable.freeGames << " (" << byReference.freeGames << ")";
             return;
         }
     }
-    EXPECT_EQ(byTable, byRules);
-    EXPECT_EQ(tableDraws.next(), rulesDraws.next());
+    EXPECT_EQ(byTable, byReference);
+    EXPECT_EQ(tableDraws.next(), referenceDraws.next());
     // The spins met series and redraws, not only plain spins.
-    EXPECT_GT(byRules.series, 0u);
+    EXPECT_GT(byReference.series, 0u);
+}
+
+class TableAgainstRules : public testing::TestWithParam<LockstepCase> {};
+
+TEST_P(TableAgainstRules, EveryPaidSpinCreditsTheSame) {
+    const LockstepCase& c = GetParam();
+    FastRandom draws(c.seed, 3);
+    PaidSpinPlayer rules(configOf(c), draws);
+    expectLockstep(c, rules, draws, "rules");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,28 +220,10 @@ class TableAgainstEngine : public testing::TestWithParam<LockstepCase> {};
 
 TEST_P(TableAgainstEngine, EveryPaidSpinCreditsTheSame) {
     const LockstepCase& c = GetParam();
-    SimConfig config;
-    config.payout = c.payout;
-    config.lines = c.lines;
-    config.bet = c.bet;
-    FastRandom engineDraws(c.seed, 5), tableDraws(c.seed, 5);
-    EnginePlay engine(config, engineDraws);
-    TablePlay table(config, outcomeTable(c.lines));
-    SimTotals byEngine, byTable;
-    for (std::uint64_t i = 0; i < c.spins; ++i) {
-        const std::int64_t expected = engine.paidSpin(byEngine);
-        const std::int64_t credited = table.paidSpin(tableDraws, byTable);
-        if (credited != expected || byTable.series != byEngine.series || byTable.freeGames != byEngine.freeGames) {
-            ADD_FAILURE() << "paid spin " << i << ": credited " << credited << " (engine " << expected << "), series "
-                          << byTable.series << " (" << byEngine.series << "), free games " << byTable.freeGames
-                          << " (" << byEngine.freeGames << ")";
-            return;
-        }
-    }
-    EXPECT_EQ(byTable, byEngine);
-    EXPECT_EQ(tableDraws.next(), engineDraws.next());
+    FastRandom draws(c.seed, 5);
+    EnginePlay engine(configOf(c), draws);
+    expectLockstep(c, engine, draws, "engine");
     EXPECT_TRUE(engine.engine().booksBalance());
-    EXPECT_GT(byEngine.series, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

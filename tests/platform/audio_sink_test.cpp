@@ -111,20 +111,6 @@ std::vector<Heard> playCues(QtSoundPlayer& player, const std::vector<Cue>& cues)
     return heard;
 }
 
-// The first sample of the recording that came in at or after `t`.
-std::size_t firstArrivingAfter(const MonitorRecorder& recorder, SteadyTime t)
-{
-    std::size_t lo = 0, hi = recorder.size();
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (recorder.arrival(mid) < t) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
-}
 
 // Finds a sound that was asked for at `called`: its first 30 ms (or `length`
 // samples if fewer) in the 300 ms of recording after the call.
@@ -132,7 +118,7 @@ SoundMatch findAfter(const MonitorRecorder& recorder, const std::vector<std::int
                      std::span<const std::int16_t> sound, SteadyTime called, std::size_t length, Ms& latency)
 {
     length = std::min({length, sound.size(), samplesIn(Ms(30))});
-    const std::size_t from = firstArrivingAfter(recorder, called);
+    const std::size_t from = recorder.firstArrivingAfter(called);
     const SoundMatch match = findSound(recording, sound.first(length), from, from + samplesIn(Ms(300)));
     latency = recorder.arrival(match.at) - called;
     return match;

@@ -329,3 +329,21 @@ SoundMatch findSound(std::span<const std::int16_t> recording, std::span<const st
 }
 
 } // namespace slots::test
+
+namespace slots::test {
+
+std::size_t MonitorRecorder::firstArrivingAfter(SteadyTime t) const
+{
+    std::size_t lo = 0, hi = size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (arrival(mid) < t) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+} // namespace slots::test

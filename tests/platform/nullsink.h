@@ -79,6 +79,8 @@ public:
     // Nothing can arrive before the sink has played it, so this is at most
     // the sink's own time plus the recording path's delay.
     SteadyTime arrival(std::size_t i) const;
+    // The first sample that came in at or after `t` (size() when none did).
+    std::size_t firstArrivingAfter(SteadyTime t) const;
 
 private:
     void readLoop(int fd);

@@ -61,6 +61,17 @@ public:
         return it == slots.end() ? std::string() : it->second.currentplayer;
     }
 
+    // The money the store holds for a slot's player: credit, series so far and stake at risk.
+    std::int64_t heldBy(int slot) const {
+        const auto it = slots.find(slot);
+        if (it == slots.end()) return 0;
+        auto num = [&](const char* key) {
+            const std::string v = extra(slot, key);
+            return v.empty() ? 0LL : std::stoll(v);
+        };
+        return it->second.bank + num("seriestotal") + num("atrisk");
+    }
+
     std::map<int, PlayerRecord> slots; // what is stored, by slot
     std::map<int, ExtraKeys> extras;
     std::vector<int> loads;
