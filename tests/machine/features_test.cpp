@@ -298,7 +298,9 @@ TEST_F(FeaturesTest, TheWinCountsUpTickByTickAndThenShowsTheCredit) {
         while (counter->isEnabled() && shown.size() < 100) {
             clock.advance(machine::timings::kWinCounterTick);
             shown << text("LABWIN");
-            if (counter->isEnabled()) EXPECT_NE(text("PANELBANK"), credit) << "credit before the end";
+            if (counter->isEnabled()) {
+                EXPECT_NE(text("PANELBANK"), credit) << "credit before the end";
+            }
         }
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(shown.size() == 1, winroll == 0);

@@ -416,6 +416,32 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
     EXPECT_TRUE(window->keyPreview());
 }
 
+// Auto On refused for a short credit stays refused through a gamble that
+// leaves the credit short, and comes back when the gamble's win covers the
+// stake the player asked for.
+TEST_F(GambleTest, AutoOnAfterTheGambleFollowsTheCreditNotTheGamble) {
+    struct Case {
+        int betButton; // pressed without the credit: 25 or 50
+        bool wins;     // red on a heart, or red on a club
+        bool autoOnAfter;
+    };
+    for (const Case c : {Case{1, true, true}, Case{1, false, false}, Case{2, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << "bet " << c.betButton << (c.wins ? " won" : " lost"));
+        start(record(30));
+        winningSpin(1); // 30 - 25 + 10
+        ASSERT_EQ(player().bank, 15);
+        window->betButton(c.betButton)->click();
+        ASSERT_TRUE(shown(QStringLiteral("pannomoney")));
+        EXPECT_FALSE(button(QStringLiteral("autoplayon"))->isEnabled()) << "before the gamble";
+        enter();
+        bet(QStringLiteral("betred"), c.wins ? kHearts : kClubs);
+        if (c.wins) button(QStringLiteral("cancelbet"))->click();
+        else clock.advance(kLostPause);
+        EXPECT_EQ(player().bank, c.wins ? 25 : 5);
+        EXPECT_EQ(button(QStringLiteral("autoplayon"))->isEnabled(), c.autoOnAfter) << "after the gamble";
+    }
+}
+
 TEST_F(GambleTest, ClosingWithAnAmountAtRiskCollectsItFirst) {
     struct Way {
         const char* name;

@@ -162,8 +162,9 @@ protected:
                                       << e.books().expectedHeld() << " in " << phaseName(e.phase());
         for (int slot = 1; slot <= 6; ++slot) {
             if (slot == e.slot()) continue;
-            if (const MoneyBooks* b = e.booksOf(slot))
+            if (const MoneyBooks* b = e.booksOf(slot)) {
                 ASSERT_EQ(records.heldBy(slot), b->expectedHeld()) << after << ": slot " << slot << " moved";
+            }
         }
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "machinefixture.h"
+#include "game/reels.h"
 #include "timings.h"
 
 namespace slots::test {
@@ -122,6 +123,50 @@ TEST_F(SpinTest, ALoneScatterOnReelFiveSoundsNoLanding) {
     ASSERT_EQ(game().tables.scattercount, 1);
     ASSERT_EQ(game().tables.scattercell[5], 15);
     for (int id : sound.ids()) EXPECT_NE(id, 123);
+}
+
+// A stop of `reel` that shows a scatter (or none), with no wild in sight.
+int stopShowing(int reel, bool scatter) {
+    const ReelStrip& strip = reelStrip(reel);
+    for (int stop = 1; stop <= 22; ++stop) {
+        bool hasScatter = false, hasWild = false;
+        for (int row = 1; row <= 3; ++row) {
+            hasScatter |= strip.showing(stop, row) == MountRushmore;
+            hasWild |= strip.showing(stop, row) == Eagle;
+        }
+        if (hasScatter == scatter && !hasWild) return stop;
+    }
+    ADD_FAILURE() << "reel " << reel << " has no such stop";
+    return 1;
+}
+
+// Reels 1-3 sound a landing scatter always; reels 4 and 5 only when it is
+// not the spin's only scatter.
+TEST_F(SpinTest, ScatterLandingsByReel) {
+    struct Case {
+        std::vector<int> reels;
+        std::vector<int> landings;
+    };
+    const Case cases[] = {
+        {{1}, {119}},           {{2}, {120}},           {{3}, {121}},           {{4}, {}},
+        {{5}, {}},              {{1, 2}, {119, 120}},   {{2, 3}, {120, 121}},   {{1, 4}, {119, 122}},
+        {{3, 5}, {121, 123}},   {{4, 5}, {122, 123}},   {{2, 5}, {120, 123}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.reels));
+        start(record(1000));
+        for (int reel = 1; reel <= 5; ++reel) {
+            const bool scatter = std::find(c.reels.begin(), c.reels.end(), reel) != c.reels.end();
+            random.push({stopShowing(reel, scatter)});
+        }
+        random.push({kStands});
+        spin(1);
+        ASSERT_EQ(game().tables.scattercount, static_cast<int>(c.reels.size()));
+        std::vector<int> landings;
+        for (int id : sound.ids())
+            if (id >= 119 && id <= 123) landings.push_back(id);
+        EXPECT_EQ(landings, c.landings);
+    }
 }
 
 TEST_F(SpinTest, WithSoundOffNothingPlays) {

@@ -33,9 +33,9 @@ public:
     }
     SaveOutcome save(const PlayerRecord& r, const ExtraKeys& x) override {
         saved.push_back(r);
-        if (failSaves) return {false, false, "/store/zelslots.ini", "disk full"};
+        if (failSaves) return {false, false, "/store/zelslots.ini", "disk full", {}};
         const int slot = r.playerslot.size() == 1 ? r.playerslot[0] - '0' : 0;
-        if (slot < 1 || slot > 6) return {false, false, "/store/zelslots.ini", "no such player"};
+        if (slot < 1 || slot > 6) return {false, false, "/store/zelslots.ini", "no such player", {}};
         slots[slot] = r;
         for (const auto& [key, value] : x) {
             if (value.empty())

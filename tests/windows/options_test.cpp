@@ -123,7 +123,9 @@ TEST_F(OptionsTest, FirstRunShowsSixVacantSlotsAndTheOpeningPrefixes)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(OptionsTest, ReturnPercentageIsRoundedDownAndKeptWhenNothingWasWagered)
+// Opened on a player with games: every figure with its opening padding, the
+// return rounded down, or left empty when nothing was wagered.
+TEST_F(OptionsTest, OpeningWithGamesShowsEveryFigureAndTheReturnRoundedDown)
 {
     struct Case {
         std::int32_t games, wager, total;
@@ -140,10 +142,16 @@ TEST_F(OptionsTest, ReturnPercentageIsRoundedDownAndKeptWhenNothingWasWagered)
         g.games = c.games;
         g.wager = c.wager;
         g.total = c.total;
+        g.bank = 500;
+        g.amountinvested = 1000 + c.games;
+        g.howmanyspins = 7;
         g.currentplayer = "Ann";
         machine.playAs(g);
         open();
         EXPECT_EQ(text("lblreturned"), c.expected) << c.wager;
+        EXPECT_EQ(text("lblwinlose"), "Winning/Losing" + blanks(11) + QString::number(-500 - c.games));
+        EXPECT_EQ(text("lblinvested"), "Total Invested" + blanks(13) + QString::number(1000 + c.games));
+        EXPECT_EQ(text("lblfreespins"), "Freespins Won" + blanks(12) + "7");
         EXPECT_EQ(text("lblgames"), "Games Played" + blanks(12) + QString::number(c.games));
         EXPECT_EQ(text("lblwager"), "Total Wagered" + blanks(11) + QString::number(c.wager));
         EXPECT_EQ(text("lbltotalwon"), "Total Won" + blanks(19) + QString::number(c.total));
