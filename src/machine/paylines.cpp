@@ -39,7 +39,9 @@ void MachineWindow::onLineFlashTick() {
     }
     const FlashFrame f = lineFlashTick(p_.flash, p_.autotick, engine_.game());
     if (f.stop) {
-        lineFlashTimer_->stop();
+        // No played line has won any more (the lines changed, the series was
+        // collected): the flash ends as every other stop does, with nothing left.
+        stopLineFlash();
         return;
     }
     const int n = placeLine(f.line, false);

@@ -392,6 +392,59 @@ TEST_F(PaylinesTest, MarkersIgnoreThePointerOutsideTheView) {
     EXPECT_TRUE(visibleSegments().empty());
 }
 
+// Every action that ends the flash takes the last drawn line with it: no
+// segment stays in the gaps between the reels and every marker is back. The
+// flash also ends by itself when the lines chosen leave no winning line.
+TEST_F(PaylinesTest, WhateverStopsTheFlashLeavesNoLineBehind) {
+    enum class Action { Spin, Gamble, PaylineView, FewerLines };
+    const std::pair<Action, const char*> actions[] = {
+        {Action::Spin, "a new spin"},
+        {Action::Gamble, "the gamble"},
+        {Action::PaylineView, "the payline view"},
+        {Action::FewerLines, "one line chosen"},
+    };
+    for (const auto& [action, name] : actions) {
+        SCOPED_TRACE(name);
+        start();
+        spinOn({2, 5, 4, 1, 1}); // lines 4 and 19 win
+        Shown s = shown();
+        for (int t = 0; t < 40 && !(s.line == 19 && s.segments && !s.marker); ++t) s = tick();
+        ASSERT_TRUE(s.line == 19 && s.segments && !s.marker) << "line 19 drawn with its marker hidden";
+
+        switch (action) {
+        case Action::Spin:
+            random.push({2, 6, 1, 1, 1, kStands});
+            window->betButton(1)->click();
+            break;
+        case Action::Gamble:
+            control<QAbstractButton>(QStringLiteral("doublebutton"))->click();
+            ASSERT_EQ(engine().phase(), Phase::Gamble);
+            break;
+        case Action::PaylineView:
+            menu("Mnupaylines")->trigger();
+            ASSERT_EQ(engine().phase(), Phase::PaylineView);
+            break;
+        case Action::FewerLines:
+            window->lineButton(1)->click();
+            ASSERT_EQ(game().linesplayed, 1);
+            tick();
+            break;
+        }
+        // At once, and still after the clock runs on.
+        for (int look = 0; look < 2; ++look) {
+            EXPECT_FALSE(flash->isEnabled());
+            EXPECT_TRUE(visibleSegments().empty());
+            for (int k = 1; k <= 26; ++k) EXPECT_FALSE(window->marker(k)->isHidden()) << "marker " << k;
+            clock.advance(10 * kTick);
+        }
+        // Back to play, so the next case starts on a machine with nothing owed.
+        if (action == Action::Gamble) control<QAbstractButton>(QStringLiteral("cancelbet"))->click();
+        if (action == Action::PaylineView) control<QAbstractButton>(QStringLiteral("Btnreturn2game"))->click();
+        runUntilSettled();
+        ASSERT_EQ(engine().phase(), Phase::Idle);
+    }
+}
+
 TEST_F(PaylinesTest, TheViewHidesTheGameAndTheReturnRestoresIt) {
     start();
     spinOn({1, 5, 5, 1, 1}); // line 1 wins: the flash runs
