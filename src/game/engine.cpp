@@ -184,7 +184,18 @@ ExtraKeys MachineEngine::extras() const {
     return x;
 }
 
+// What must hold whenever the engine hands its state to the store: a break
+// here is a fault of the program, never of the player's input.
+void MachineEngine::checkInvariants() const {
+    assert(booksBalance() && "the money held equals the books");
+    assert((phase_ == P::Gamble) == gamble_.atRisk && "an amount is at risk exactly while the gamble runs");
+    assert(!(autoplay_ && (phase_ == P::Gamble || phase_ == P::GambleLossPause || phase_ == P::PaylineView)) &&
+           "autoplay never gambles nor shows the lines");
+    assert(slot_ >= 1 && slot_ <= 6);
+}
+
 void MachineEngine::save() {
+    checkInvariants();
     lastSave_ = store_.save(record_, store_.keepsExtras() ? extras() : ExtraKeys{});
     if (!lastSave_.pending && saved_) saved_(lastSave_);
 }
@@ -325,9 +336,10 @@ void MachineEngine::recover() {
 // ---- A spin ----
 
 SpinStart MachineEngine::spin(int betButton, bool byAutoplay) {
+    const int bet = betOfButton(betButton);
+    assert(bet != 0 && "bet buttons are 1..6");
     const Intent intent = byAutoplay ? I::AutoplaySpin : I::Spin;
     if (!allows(intent)) return {Refusal::WrongPhase};
-    const int bet = betOfButton(betButton);
     if (bet == 0) return {Refusal::BadArgument};
     game_.betperline = static_cast<std::int16_t>(bet);
     if (record_.bank < stakeOf(game_)) {
@@ -466,8 +478,9 @@ std::int32_t MachineEngine::collectTotal() {
 // ---- Between spins ----
 
 bool MachineEngine::chooseLines(int lines) {
-    if (!allows(I::ChooseLines)) return false;
-    if (lines != 1 && lines != 5 && lines != 10 && lines != 15 && lines != 25) return false;
+    const bool known = lines == 1 || lines == 5 || lines == 10 || lines == 15 || lines == 25;
+    assert(known && "the payline buttons play 1, 5, 10, 15 or 25 lines");
+    if (!allows(I::ChooseLines) || !known) return false;
     game_.linesplayed = static_cast<std::int16_t>(lines);
     return true;
 }
@@ -609,6 +622,7 @@ bool MachineEngine::saveRecord() {
 }
 
 int MachineEngine::choosePlayer(int slot) {
+    assert(slot >= 1 && slot <= 6 && "six player slots");
     if (!allows(I::ChangePlayer) || slot < 1 || slot > 6) return -1;
     // The player leaving is written first: a switch never loses what is not saved.
     if (!saveNow().ok) return -1;
@@ -647,6 +661,7 @@ bool MachineEngine::deletePlayerDetails() {
 }
 
 bool MachineEngine::setPayoutLevel(std::int16_t level) {
+    assert((level == 5 || level == 3 || level == 2) && "three payout levels");
     if (!allows(I::ChangePlayer) || (level != 5 && level != 3 && level != 2)) return false;
     record_.machinepay = level;
     save();
@@ -654,8 +669,9 @@ bool MachineEngine::setPayoutLevel(std::int16_t level) {
 }
 
 bool MachineEngine::setReelSpeed(std::int16_t speed) {
-    if (!allows(I::ChangePlayer) || (speed != 1 && speed != 2 && speed != 4 && speed != 8 && speed != 10))
-        return false;
+    const bool known = speed == 1 || speed == 2 || speed == 4 || speed == 8 || speed == 10;
+    assert(known && "five reel speeds");
+    if (!allows(I::ChangePlayer) || !known) return false;
     record_.reelspeed = speed;
     save();
     return true;
@@ -698,6 +714,7 @@ void MachineEngine::close() {
     if (phase_ == P::Gamble) {
         if (RecalledGame* g = currentGame()) g->gambleResult = game_.gamblestake;
         collectGambleStake();
+        phase_ = P::Idle;
     }
     // A series with games still to play stays in the store with its total and
     // goes on at the next start; one that has ended is collected now.

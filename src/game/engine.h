@@ -257,6 +257,7 @@ private:
     MoneyBooks& ledger() { return books_[slot_]; }
     void openBooks(std::int64_t held);
     void save();
+    void checkInvariants() const;
     // Saves and waits for the write: its real outcome.
     SaveOutcome saveNow();
     ExtraKeys extras() const;

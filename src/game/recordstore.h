@@ -2,7 +2,9 @@
 // Where the engine keeps player records between runs. The game uses the
 // settings store; tests use records kept in memory.
 
+#include <charconv>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 
@@ -45,6 +47,18 @@ public:
     // The one flag of the autoplay notice ("zelslot" / "notice" / "autoplay"):
     // its stored text, empty when missing. Kept in memory unless a store is behind.
     virtual std::string readNotice() { return notice_; }
+    // The flag as the game reads it: seen when stored as any number but 0;
+    // nothing when missing or not a number. Stores with their own reading
+    // rule for numbers give it here.
+    virtual std::optional<bool> autoplayNoticeSeen() {
+        const std::string text = readNotice();
+        if (text.empty()) return std::nullopt;
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+        return value != 0;
+    }
+    void rememberAutoplayNoticeSeen() { writeNotice("-1"); }
     virtual bool writeNotice(const std::string& value) {
         notice_ = value;
         return true;

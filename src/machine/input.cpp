@@ -4,7 +4,6 @@
 
 #include "game/checked.h"
 #include "machinewindow.h"
-#include "store/playerstore.h"
 #include "timings.h"
 #include "ui/titles.h"
 
@@ -101,9 +100,9 @@ bool MachineWindow::onCharacterTyped(int character) {
 
 void MachineWindow::onAutoplayOn() {
     if (!acceptsInput() || busy_ || !engine_.allows(Intent::AutoplayOn) || engine_.creditShort()) return;
-    if (const auto stored = parseStoredNumber(QString::fromStdString(services_.store.readNotice()), -32768, 32767))
-        p_.noticeShown = static_cast<int>(*stored);
-    if (p_.noticeShown == 0) {
+    // An unreadable flag leaves what this run knows.
+    if (const auto seen = services_.store.autoplayNoticeSeen()) p_.autoplayNoticeSeen = *seen;
+    if (!p_.autoplayNoticeSeen) {
         // Autoplay starts when the box is closed, if the machine still lets it.
         message(ui::kMessageTitle, noticeText(), [this] { startAutoplay(); });
         return;
@@ -113,8 +112,8 @@ void MachineWindow::onAutoplayOn() {
 
 void MachineWindow::startAutoplay() {
     if (exited_) return;
-    p_.noticeShown = -1;
-    services_.store.writeNotice("-1");
+    p_.autoplayNoticeSeen = true;
+    services_.store.rememberAutoplayNoticeSeen();
     if (busy_ || !engine_.setAutoplay(true)) {
         present();
         return;

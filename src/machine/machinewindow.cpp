@@ -393,23 +393,28 @@ void MachineWindow::buildMenu() {
 
 // ---- Controls ----
 
-PictureButton* MachineWindow::betButton(int k) const { return k >= 1 && k <= 6 ? betButtons_[k] : nullptr; }
-PictureButton* MachineWindow::lineButton(int k) const { return k >= 1 && k <= 5 ? lineButtons_[k] : nullptr; }
-MarkerPicture* MachineWindow::marker(int k) const { return k >= 1 && k <= kMarkers ? markers_[k] : nullptr; }
-QLabel* MachineWindow::highlightBox(int cell) const {
-    return cell >= 1 && cell <= kCells ? highlightBoxes_[cell] : nullptr;
+namespace {
+// Control k of a 1-based array. An index outside is the program's fault: it
+// stops a checked build and gives nullptr otherwise.
+template <typename T, std::size_t N>
+T* numbered(const std::array<T*, N>& controls, int k, int last) {
+    Q_ASSERT_X(k >= 1 && k <= last && static_cast<std::size_t>(last) < N, "numbered control", "index out of range");
+    return k >= 1 && k <= last && static_cast<std::size_t>(last) < N ? controls[k] : nullptr;
 }
-LineSegment* MachineWindow::lineSegment(int k) const { return k >= 1 && k <= 6 ? lineSegments_[k] : nullptr; }
-ReelWindow* MachineWindow::reelWindow(int reel) const {
-    return reel >= 1 && reel <= kReels ? reelWindows_[reel] : nullptr;
-}
+} // namespace
+
+PictureButton* MachineWindow::betButton(int k) const { return numbered(betButtons_, k, 6); }
+PictureButton* MachineWindow::lineButton(int k) const { return numbered(lineButtons_, k, 5); }
+MarkerPicture* MachineWindow::marker(int k) const { return numbered(markers_, k, kMarkers); }
+QLabel* MachineWindow::highlightBox(int cell) const { return numbered(highlightBoxes_, cell, kCells); }
+LineSegment* MachineWindow::lineSegment(int k) const { return numbered(lineSegments_, k, 6); }
+ReelWindow* MachineWindow::reelWindow(int reel) const { return numbered(reelWindows_, reel, kReels); }
 StripItem* MachineWindow::reelStrip(int reel) const {
-    return reel >= 1 && reel <= kReels ? reelWindows_[reel]->strip() : nullptr;
+    ReelWindow* w = reelWindow(reel);
+    return w ? w->strip() : nullptr;
 }
-PictureButton* MachineWindow::suitButton(int k) const { return k >= 1 && k <= 4 ? gamble_.suitButtons[k] : nullptr; }
-PictureButton* MachineWindow::historyButton(int k) const {
-    return k >= 1 && k <= 5 ? gamble_.historyButtons[k] : nullptr;
-}
+PictureButton* MachineWindow::suitButton(int k) const { return numbered(gamble_.suitButtons, k, 4); }
+PictureButton* MachineWindow::historyButton(int k) const { return numbered(gamble_.historyButtons, k, 5); }
 ClockTimer* MachineWindow::timer(const QString& name) const { return findChild<ClockTimer*>(name); }
 
 // ---- Small steps shared by the features ----

@@ -72,7 +72,7 @@ struct Presentation {
     bool seriesCaptions = false; // "This Win" in place of "Last Bet", from the award to the collect
     bool freeGameWinShown = true; // Lblcurrentwin: shown at the award, hidden by the collect
     int screenDpi = 0;
-    int noticeShown = 0; // the autoplay notice: 0 not yet, -1 shown
+    bool autoplayNoticeSeen = false;
 };
 
 class MachineWindow final : public QMainWindow {

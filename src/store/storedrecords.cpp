@@ -87,6 +87,13 @@ SaveOutcome StoredRecords::flush() {
 
 std::string StoredRecords::readNotice() { return store_.readNotice().toStdString(); }
 
+std::optional<bool> StoredRecords::autoplayNoticeSeen() {
+    // The flag is a 16-bit number by the store's reading rule.
+    const auto stored = parseStoredNumber(store_.readNotice(), -32768, 32767);
+    if (!stored) return std::nullopt;
+    return *stored != 0;
+}
+
 bool StoredRecords::writeNotice(const std::string& value) {
     return store_.writeNotice(QString::fromStdString(value)).ok;
 }

@@ -32,6 +32,7 @@ public:
     std::string playerName(int slot) override;
     SaveOutcome flush() override;
     std::string readNotice() override;
+    std::optional<bool> autoplayNoticeSeen() override;
     bool writeNotice(const std::string& value) override;
 
     // What the first load of the run found wrong with the file, for one

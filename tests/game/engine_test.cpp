@@ -15,6 +15,8 @@
 namespace slots {
 namespace {
 
+constexpr int kLineCounts[] = {1, 5, 10, 15, 25};
+
 using test::MemoryRecordStore;
 using test::ScriptedRandom;
 using test::Stops;
@@ -313,7 +315,6 @@ TEST_F(EngineTest, PlayerChangesNeedTheOptionsWindowAndEachSlotKeepsItsOwnBooks)
     EXPECT_TRUE(engine.booksBalance());
     EXPECT_TRUE(engine.setPayoutLevel(2));
     EXPECT_EQ(store.slots[3].machinepay, 2) << "a setting is saved at once";
-    EXPECT_FALSE(engine.setPayoutLevel(4));
     // A vacant slot: a fresh player with the sound kept; every failed value sets speed 1.
     const int failed = engine.choosePlayer(5);
     EXPECT_GT(failed, 0);
@@ -351,6 +352,34 @@ TEST_F(EngineTest, AFailedSaveIsToldAndTheGameGoesOn) {
 // Random intents in random order, with the automatic steps among them: the
 // books balance after every one, and from any phase the steps that need no
 // decision lead back to a phase where the player can act.
+// Arguments outside what any control can give are the program's fault: a
+// checked build stops at once; a release build refuses and changes nothing.
+TEST_F(EngineTest, ArgumentsNoControlCanGiveBreakAContract) {
+    startWith(500);
+    ASSERT_TRUE(engine.openSecondWindow(SecondWindow::Options));
+    const struct {
+        const char* what;
+        std::function<bool(MachineEngine&)> call;
+    } cases[] = {
+        {"bet button 7", [](MachineEngine& e) { return bool(e.spin(7)); }},
+        {"7 lines", [](MachineEngine& e) { return e.chooseLines(7); }},
+        {"player 7", [](MachineEngine& e) { return e.choosePlayer(7) >= 0; }},
+        {"payout level 4", [](MachineEngine& e) { return e.setPayoutLevel(4); }},
+        {"reel speed 3", [](MachineEngine& e) { return e.setReelSpeed(3); }},
+    };
+    for (const auto& c : cases) {
+#ifdef NDEBUG
+        const PlayerRecord before = engine.record();
+        EXPECT_FALSE(c.call(engine)) << c.what;
+        EXPECT_EQ(engine.record().machinepay, before.machinepay) << c.what;
+        EXPECT_EQ(engine.record().reelspeed, before.reelspeed) << c.what;
+        EXPECT_EQ(engine.record().playerslot, before.playerslot) << c.what;
+#else
+        EXPECT_DEATH(c.call(engine), "") << c.what;
+#endif
+    }
+}
+
 TEST(EngineUnderRandomIntents, KeepsTheBooksAndNeverSticks) {
     // What the runs went through, so that a run that never reaches a series
     // or a gamble cannot pass for one that did.
@@ -374,7 +403,7 @@ TEST(EngineUnderRandomIntents, KeepsTheBooksAndNeverSticks) {
             case 6: engine.awardPauseOver(); break;
             case 7: case 8: engine.nextFreeGame(); break;
             case 9: engine.collect(); break;
-            case 10: engine.chooseLines(static_cast<int>(pick() % 26)); break;
+            case 10: engine.chooseLines(kLineCounts[pick() % 5]); break;
             case 11: engine.insertCoin(); break;
             case 12: engine.insertNote(); break;
             case 13: gambles += engine.enterGamble(); break;

@@ -829,7 +829,6 @@ TEST_F(NoticeTest, TheAutoplayNoticeShowsOncePerStore) {
     EXPECT_EQ(stored(), QString());
     pendingMessageClose();
     EXPECT_EQ(stored(), QStringLiteral("-1"));
-    EXPECT_EQ(window->presentation().noticeShown, -1);
     EXPECT_TRUE(window->busy());
     clock.advance(100);
     control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();

@@ -97,6 +97,7 @@ public:
     std::string playerName(int slot) override { return inner_.playerName(slot); }
     SaveOutcome flush() override { return inner_.flush(); }
     std::string readNotice() override { return inner_.readNotice(); }
+    std::optional<bool> autoplayNoticeSeen() override { return inner_.autoplayNoticeSeen(); }
     bool writeNotice(const std::string& v) override { return inner_.writeNotice(v); }
 
 private:
