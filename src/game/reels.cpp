@@ -2,8 +2,6 @@
 
 namespace slots {
 
-int drawStop(Random& rng) { return rng.draw(kStops); }
-
 void clearSpinTables(SpinTables& t) { t = SpinTables{}; }
 
 void recordStop(MachineState& m, int reel, int stop) {

@@ -57,9 +57,6 @@ constexpr const ReelStrip& reelStrip(int reel) {
 // Rest position of a strip's top edge, in twips, for a stop.
 constexpr std::int32_t restTop(int stop) { return -kCellTwips * stop; }
 
-// A uniformly drawn stop 1..22.
-int drawStop(Random& rng);
-
 // Clears the marks of the previous spin (scatter and wild cells, line sums).
 void clearSpinTables(SpinTables& t);
 

@@ -41,8 +41,8 @@ private:
 // The primary screen's horizontal logical dots per inch, as the desktop is set
 // (Xft.dpi on X11): Qt's logical DPI times its device pixel ratio. Qt 6 scales
 // a program on a 120 DPI desktop by 1.25 and then reports 96; we undo that
-// scaling so that the start-up check sees the desktop's setting,
-// as the original saw the device context's. 0 without a screen.
+// scaling so that the start-up check sees the setting the desktop was given.
+// 0 without a screen.
 int screenLogicalDpiX();
 // The primary screen's size in device pixels (not Qt's scaled pixels); empty
 // without a screen.
