@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 #include "assets/assets.h"
@@ -61,19 +62,25 @@ struct Machine {
 
 void paintFiveReels(benchmark::State& state, int atMs) {
     Machine m(atMs);
-    int blurred = 0;
+    std::array<int, 6> blur{};
     for (int r = 1; r <= 5; ++r)
         QObject::connect(m.window->reelWindow(r), &slots::machine::ReelWindow::painted,
-                         [&blurred](const slots::machine::ReelFrame& f) { blurred = f.blurPixels; });
+                         [&blur, r](const slots::machine::ReelFrame& f) { blur[r] = f.blurPixels; });
     for (auto _ : state) {
         for (int r = 1; r <= 5; ++r) m.window->reelWindow(r)->repaint();
     }
-    state.counters["blur_px"] = blurred;
+    state.counters["blur1_px"] = blur[1];
+    state.counters["blur5_px"] = blur[5];
 }
 
 // 100 ms in: every reel runs at full pace (141 px of blur at 60 Hz).
 void BM_PaintFiveReelsAtFullPace(benchmark::State& state) { paintFiveReels(state, 100); }
 BENCHMARK(BM_PaintFiveReelsAtFullPace)->Unit(benchmark::kMicrosecond);
+
+// 190 ms in: reel 1 on its last step to the stop (a blur made at the frame),
+// the others at full pace.
+void BM_PaintFiveReelsOneComingIn(benchmark::State& state) { paintFiveReels(state, 190); }
+BENCHMARK(BM_PaintFiveReelsOneComingIn)->Unit(benchmark::kMicrosecond);
 
 // 1125 ms in: reel 5 in its bounce, the others at rest; all drawn sharp.
 void BM_PaintFiveReelsSharp(benchmark::State& state) { paintFiveReels(state, 1125); }
@@ -89,6 +96,17 @@ void BM_BlurOneStrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BlurOneStrip)->Arg(16)->Arg(141)->Unit(benchmark::kMicrosecond);
+
+// The blurred rows one reel window shows (375 of them), made at the frame.
+void BM_BlurOneWindow(benchmark::State& state) {
+    Machine m(0);
+    const QImage strip = m.window->reelStrip(1)->picture().toImage();
+    for (auto _ : state) {
+        QImage out = slots::machine::verticalBoxBlur(strip, static_cast<int>(state.range(0)), 1200, 375);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+BENCHMARK(BM_BlurOneWindow)->Arg(16)->Arg(141)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -169,24 +169,11 @@ void ReelWindow::frame() {
     if (pixelTop(p.topTwips) != paintedTop_ || blurPixels(p) != paintedBlur_) update();
 }
 
-void ReelWindow::prepareBlur(const std::vector<int>& lengths) {
-    for (int length : lengths)
-        if (length > 0) blurred(length);
-    // Each copy is as large as the strip: keep those of a speed or two.
-    constexpr std::size_t kKept = 4;
-    for (auto it = blurred_.begin(); it != blurred_.end() && blurred_.size() > kKept;) {
-        if (std::find(lengths.begin(), lengths.end(), it->first) == lengths.end())
-            it = blurred_.erase(it);
-        else
-            ++it;
-    }
-}
-
-const QPixmap& ReelWindow::blurred(int length) {
-    auto it = blurred_.find(length);
-    if (it == blurred_.end())
-        it = blurred_.emplace(length, QPixmap::fromImage(verticalBoxBlur(strip_->picture().toImage(), length))).first;
-    return it->second;
+void ReelWindow::prepareBlur(int length) {
+    if (length == blurLength_) return;
+    blurLength_ = length;
+    // Each copy is as large as the strip: one, for the full pace.
+    blurredStrip_ = length > 0 ? QPixmap::fromImage(verticalBoxBlur(strip_->picture().toImage(), length)) : QPixmap();
 }
 
 void ReelWindow::paintEvent(QPaintEvent*) {
@@ -196,18 +183,33 @@ void ReelWindow::paintEvent(QPaintEvent*) {
     const int blur = blurPixels(p);
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!strip_->picture().isNull()) painter.drawPixmap(0, top, blur > 0 ? blurred(blur) : strip_->picture());
+    const QPixmap& picture = strip_->picture();
+    if (blur == 0) {
+        painter.drawPixmap(0, top, picture);
+    } else if (blur == blurLength_) {
+        painter.drawPixmap(0, top, blurredStrip_);
+    } else {
+        // Another speed (a reel coming in to its stop): only the rows shown.
+        const int first = std::max(0, -top);
+        const int last = std::min(picture.height(), height() - top);
+        if (last > first) painter.drawImage(0, top + first, verticalBoxBlur(picture.toImage(), blur, first, last - first));
+    }
     paintedTop_ = top;
     paintedBlur_ = blur;
     Q_EMIT painted(ReelFrame{now, p.topTwips, top, blur});
 }
 
-QImage verticalBoxBlur(const QImage& source, int length) {
-    QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (length <= 1 || src.isNull()) return src;
+QImage verticalBoxBlur(const QImage& source, int length, int firstRow, int rows) {
+    // An opaque RGB32 picture is already premultiplied ARGB, alpha 0xff.
+    const bool usable = source.format() == QImage::Format_ARGB32_Premultiplied ||
+                        source.format() == QImage::Format_RGB32;
+    const QImage src = usable ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int h = src.height();
+    if (rows < 0) rows = h - firstRow;
+    if (length <= 1 || src.isNull())
+        return src.copy(0, firstRow, src.width(), rows).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const std::size_t bytes = static_cast<std::size_t>(src.width()) * 4;
-    QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage out(src.width(), rows, QImage::Format_ARGB32_Premultiplied);
     // A running sum per byte of a row (each a channel of a pixel): one add and
     // one subtract per row whatever the length, in loops the compiler
     // vectorises.
@@ -223,10 +225,10 @@ QImage verticalBoxBlur(const QImage& source, int length) {
         for (std::size_t i = 0; i < bytes; ++i) sum[i] -= line[i];
     };
     const int above = length / 2;
-    for (int row = -above; row < length - above; ++row) add(row);
+    for (int row = firstRow - above; row < firstRow - above + length; ++row) add(row);
     const float scale = 1.0f / static_cast<float>(length);
-    for (int y = 0; y < h; ++y) {
-        uchar* line = out.scanLine(y);
+    for (int y = firstRow; y < firstRow + rows; ++y) {
+        uchar* line = out.scanLine(y - firstRow);
         for (std::size_t i = 0; i < bytes; ++i)
             line[i] = static_cast<uchar>(static_cast<float>(sum[i]) * scale + 0.5f);
         subtract(y - above);

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace slots::machine {
@@ -139,10 +138,9 @@ public:
     double frameMs() const { return frameMs_; }
     // Blur length for a pose at this window's frame interval (0: none).
     int blurPixels(const StripPose& pose) const;
-    // Renders the blurred copies a scroll will draw, ahead of its frames.
-    void prepareBlur(const std::vector<int>& lengths);
-    // The strip picture blurred over `length` pixels along the strip.
-    const QPixmap& blurred(int length);
+    // Renders ahead of the frames the blurred copy of the strip that the
+    // full pace draws; other lengths are made at the frame, for the rows shown.
+    void prepareBlur(int length);
 
 Q_SIGNALS:
     void painted(const ReelFrame& frame);
@@ -159,12 +157,14 @@ private:
     bool framing_ = false;
     int paintedTop_ = 0;
     int paintedBlur_ = 0;
-    std::map<int, QPixmap> blurred_;
+    int blurLength_ = 0;
+    QPixmap blurredStrip_;
 };
 
 // `source` averaged over `length` rows: each row of the result is the mean of
 // the `length` rows centred on it (rows beyond the picture count as clear).
-QImage verticalBoxBlur(const QImage& source, int length);
+// Only rows firstRow to firstRow + rows - 1 are made (rows < 0: to the end).
+QImage verticalBoxBlur(const QImage& source, int length, int firstRow = 0, int rows = -1);
 
 // A straight line drawn on the window surface, beneath the reel windows
 // (which therefore hide it where they cover it).

@@ -87,18 +87,6 @@ StripCourse courseOf(const ScrollPlan& plan, std::size_t i, int reel, const timi
     return StripCourse{now, speed.sleepMs, plan.steps[i + 1][reel], speed.stepTwips};
 }
 
-// The blur lengths a reel's window will draw during the scroll.
-std::vector<int> blurLengths(const ScrollPlan& plan, int reel, const timings::ScrollSpeed& speed,
-                             const ReelWindow& window) {
-    std::vector<int> lengths;
-    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
-        const int length = window.blurPixels(poseOnCourse(plan.steps[i][reel], courseOf(plan, i, reel, speed, 0), 0));
-        if (length > 0 && std::find(lengths.begin(), lengths.end(), length) == lengths.end())
-            lengths.push_back(length);
-    }
-    return lengths;
-}
-
 // Milliseconds between two refreshes of the screen the window is on.
 double frameInterval(const QWidget& window) {
     const QScreen* screen = window.screen();
@@ -109,7 +97,10 @@ double frameInterval(const QWidget& window) {
 
 // Calls tick at the display's refresh on the clock, from now until it goes.
 // Frame n falls due at n intervals from the start, so timer lateness does not
-// stretch the interval; frames missed behind a busy moment are skipped.
+// stretch the interval; frames missed behind a busy moment are skipped. A
+// timer rather than QWindow::requestUpdate: on X11 without a compositor that
+// is a 5 ms timer, not the vertical blank, and the clock lets tests run the
+// frames on virtual time.
 class FramePulse {
 public:
     FramePulse(ClockScope& scope, double intervalMs, std::function<void()> tick)
@@ -324,7 +315,8 @@ Task MachineWindow::scrollReels() {
     const double frameMs = frameInterval(*reelWindows_[1]);
     for (int r = 1; r <= kReels; ++r) {
         reelWindows_[r]->startFrames(services_.clock, frameMs);
-        reelWindows_[r]->prepareBlur(blurLengths(plan, r, speed, *reelWindows_[r]));
+        const StripPose fullPace{0, static_cast<double>(speed.stepTwips) / speed.sleepMs, true};
+        reelWindows_[r]->prepareBlur(reelWindows_[r]->blurPixels(fullPace));
     }
     FramePulse frames(scope_, frameMs, [this] {
         for (int r = 1; r <= kReels; ++r) reelWindows_[r]->frame();

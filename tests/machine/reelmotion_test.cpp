@@ -213,11 +213,12 @@ TEST_F(ReelMotionTest, TheBlurredStripIsThePictureAveragedAlongTheStrip) {
     const QImage picture = w->strip()->picture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ReelFrame last;
     QObject::connect(w, &machine::ReelWindow::painted, [&last](const ReelFrame& f) { last = f; });
-    int sharpSeen = 0, blurredSeen = 0;
+    int sharpSeen = 0, blurredSeen = 0, comingIn = 0;
     for (int t = 0; window->busy() && t < 2000; t += 7) {
         const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const int length = last.blurPixels;
         (length > 0 ? blurredSeen : sharpSeen) += 1;
+        comingIn += length > 0 && length != 141; // slower than the full pace: made at the frame
         int bad = 0;
         for (int y = 0; y < shown.height() && bad == 0; y += length > 0 ? 5 : 1) {
             for (int x = 0; x < shown.width() && bad == 0; x += length > 0 ? 6 : 1) {
@@ -248,6 +249,7 @@ TEST_F(ReelMotionTest, TheBlurredStripIsThePictureAveragedAlongTheStrip) {
     }
     EXPECT_GT(sharpSeen, 0) << "the bounce and the rest";
     EXPECT_GT(blurredSeen, 0) << "the run at full pace";
+    EXPECT_GT(comingIn, 0) << "the last step to the stop";
 }
 
 // Frames on virtual time: the moving reels repaint at the refresh and the
@@ -328,7 +330,17 @@ TEST(VerticalBoxBlurTest, EachRowIsTheMeanOfTheRowsAroundIt) {
                 EXPECT_NEAR(qAlpha(v), a / length, 0.51);
             }
         }
+        // The rows shown in a window alone: the same rows, past either end too.
+        for (const auto& [first, rows] : {std::pair{0, 40}, {7, 12}, {30, 10}, {38, 2}}) {
+            const QImage part = machine::verticalBoxBlur(stripes, length, first, rows);
+            ASSERT_EQ(part.size(), QSize(3, rows));
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < 3; ++x) EXPECT_EQ(part.pixel(x, y), out.pixel(x, first + y)) << first << "+" << y;
+        }
     }
+    // An opaque picture blurs alike whether it says so or not.
+    EXPECT_EQ(machine::verticalBoxBlur(stripes.convertToFormat(QImage::Format_RGB32), 9),
+              machine::verticalBoxBlur(stripes, 9));
 }
 
 } // namespace
