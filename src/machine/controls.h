@@ -135,7 +135,6 @@ public:
     void stopFrames();
     // A frame of the display: repaints when the strip is drawn elsewhere now.
     void frame();
-    double frameMs() const { return frameMs_; }
     // Blur length for a pose at this window's frame interval (0: none).
     int blurPixels(const StripPose& pose) const;
     // Renders ahead of the frames the blurred copy of the strip that the

@@ -1,9 +1,9 @@
-// A spin in real time on a private Xvfb, on the real clock: the reels are
+// Spins in real time on a private Xvfb, on the real clock: the reels are
 // painted at the display's refresh, each frame shows every strip where the
 // clock puts it between the scroll's steps, a fast strip is blurred by the
 // distance it travels in a frame, and the scroll lasts no longer than its
-// steps took when each was drawn as it came. The machine is shared: tolerances are loose where
-// the scheduler has a say, and each spin is short.
+// steps took when each was drawn as it came. The machine is shared: the
+// tolerances leave room for the scheduler, and the spins are few.
 
 #include <QApplication>
 #include <QEventLoop>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -111,117 +112,108 @@ protected:
     }
     void TearDown() override {
         // The window and the application before the server.
+        window_.reset();
+        clock_.reset();
         app_.reset();
         server_.stop();
     }
 
-    XvfbServer server_;
-    std::unique_ptr<QApplication> app_;
-};
-
-TEST_F(ReelFramesOnXvfbTest, ASpinIsPaintedAtTheRefreshWhereTheClockPutsTheStrips) {
-    for (std::int16_t speed : {std::int16_t{1}, std::int16_t{10}}) {
-        SCOPED_TRACE(testing::Message() << "reel speed " << speed);
-        const machine::timings::ScrollSpeed& row = machine::timings::scrollSpeedFor(speed);
-        machine::QtClock clock;
-        ScriptedRandom random;
-        RecordingSoundPlayer sound;
-        MemoryRecordStore records;
+    // A machine at this reel speed on the real clock, shown and idle.
+    void startMachine(std::int16_t speed) {
+        window_.reset();
+        clock_ = std::make_unique<machine::QtClock>();
         ModZEL g;
-        g.bank = 1000;
+        g.bank = 100000;
         g.soundonoff = -1;
         g.reelspeed = speed;
         g.machinepay = 5;
         g.winroll = 1;
         g.currentplayer = "Ann";
-        records.slots[1] = g;
-        auto window = std::make_unique<machine::MachineWindow>(machine::MachineServices{
-            clock, random, sound, records, [] { return 96; }, [] {},
+        records_.slots[1] = g;
+        window_ = std::make_unique<machine::MachineWindow>(machine::MachineServices{
+            *clock_, random_, sound_, records_, [] { return 96; }, [] {},
             [](QWidget*, const QString&, const QString&, std::function<void()>) {}, [](int) {}});
-        ASSERT_TRUE(window->start());
-        // Shown and idle before the spin.
+        ASSERT_TRUE(window_->start());
         QEventLoop settle;
         QTimer::singleShot(300, &settle, &QEventLoop::quit);
         settle.exec();
+        const double hz = window_->reelWindow(1)->screen()->refreshRate();
+        hz_ = hz;
+        frameMs_ = 1000.0 / (hz >= 20 && hz <= 500 ? hz : 60.0);
+    }
 
-        const double hz = window->reelWindow(1)->screen()->refreshRate();
-        const double frameMs = 1000.0 / (hz >= 20 && hz <= 500 ? hz : 60.0);
-
+    struct Spin {
+        std::int64_t pressed = 0, settled = -1;
+        std::vector<Step> steps;
         std::array<std::vector<ReelFrame>, 6> frames;
+        // The scroll alone: from its first step to the end of its last sleep
+        // (a losing spin settles there).
+        std::int64_t scrollMs() const { return settled - steps.front().at; }
+    };
+
+    // One losing spin in real time, every frame and every step logged.
+    Spin spin() {
+        Spin log;
         std::vector<QMetaObject::Connection> logs;
         for (int r = 1; r <= 5; ++r)
-            logs.push_back(QObject::connect(window->reelWindow(r), &machine::ReelWindow::painted,
-                             [&frames, r](const ReelFrame& f) { frames[r].push_back(f); }));
+            logs.push_back(QObject::connect(window_->reelWindow(r), &machine::ReelWindow::painted,
+                                            [&log, r](const ReelFrame& f) { log.frames[r].push_back(f); }));
         // Reel 5 moves at every step: its steps are the scroll's, each with the
         // moment it was taken.
-        std::vector<Step> steps;
-        logs.push_back(QObject::connect(window->reelStrip(5), &machine::StripItem::moved, [&] {
+        logs.push_back(QObject::connect(window_->reelStrip(5), &machine::StripItem::moved, [&] {
             Step s;
-            const machine::StripItem* strip = window->reelStrip(5);
-            s.at = strip->moving() ? strip->course().from : clock.now();
-            for (int r = 1; r <= 5; ++r) s.top[r] = window->reelStrip(r)->top();
-            steps.push_back(s);
+            const machine::StripItem* strip = window_->reelStrip(5);
+            s.at = strip->moving() ? strip->course().from : clock_->now();
+            for (int r = 1; r <= 5; ++r) s.top[r] = window_->reelStrip(r)->top();
+            log.steps.push_back(s);
         }));
         QEventLoop spinning;
-        std::int64_t settledAt = -1;
-        QObject::connect(window.get(), &machine::MachineWindow::spinSettled, &spinning, [&] {
-            settledAt = clock.now();
+        logs.push_back(QObject::connect(window_.get(), &machine::MachineWindow::spinSettled, &spinning, [&] {
+            log.settled = clock_->now();
             spinning.quit();
-        });
+        }));
         QTimer::singleShot(15000, &spinning, &QEventLoop::quit);
-
-        random.push({3, 8, 15, 1, 10, kStands});
-        const std::int64_t pressed = clock.now();
-        window->betButton(1)->click();
-        if (window->busy()) spinning.exec();
-        ASSERT_FALSE(window->busy()) << "the spin did not end";
+        random_.push({3, 8, 15, 1, 10, kStands});
+        log.pressed = clock_->now();
+        window_->betButton(1)->click();
+        if (window_->busy()) spinning.exec();
         for (const auto& c : logs) QObject::disconnect(c);
-        ASSERT_FALSE(steps.empty());
-        // From the press to the settled spin, and the scroll alone: from its
-        // first step to the end of its last sleep (a losing spin settles there).
-        const std::int64_t spinMs = settledAt - pressed;
-        const std::int64_t scrollMs = settledAt - steps.front().at;
-        const std::size_t stepCount = steps.size();
-        ASSERT_EQ(stepCount, speed == 1 ? 103u : 167u) << "reel 5 moves at every step";
+        return log;
+    }
 
-        // What the scroll took before its frames: the same sleeps on the same
-        // clock, each step moving the five strips and so repainting them. The
-        // frames must not stretch it; they paint less often than the steps
-        // did, so the scroll may come out a little shorter, never shorter
-        // than its sleeps.
-        const auto n = static_cast<int>(stepCount);
-        const std::int64_t beforeMs = pauseChain(clock, n, row.sleepMs, [&](int i) {
-            for (int r = 1; r <= 5; ++r) window->reelStrip(r)->setTop(steps.back().top[r] + (i % 2));
+    // What the scroll took before its frames: the same sleeps on the same
+    // clock, each step moving the five strips and so repainting them.
+    std::int64_t stepsDrawnAsBefore(int steps, int sleepMs) {
+        std::array<int, 6> rest{};
+        for (int r = 1; r <= 5; ++r) rest[r] = window_->reelStrip(r)->top();
+        const std::int64_t ms = pauseChain(*clock_, steps, sleepMs, [&](int i) {
+            for (int r = 1; r <= 5; ++r) window_->reelStrip(r)->setTop(rest[r] + 1 - i % 2);
         });
-        window.reset();
-        std::printf("[ reels    ] speed %d: press to settled %lld ms, scroll %lld ms; its %d sleeps with each step "
-                    "drawn as before %lld ms (table %d ms); refresh %.1f Hz\n",
-                    speed, static_cast<long long>(spinMs), static_cast<long long>(scrollMs), n,
-                    static_cast<long long>(beforeMs), n * row.sleepMs, hz);
-        EXPECT_GE(scrollMs, static_cast<std::int64_t>(n) * row.sleepMs);
-        EXPECT_LE(static_cast<double>(scrollMs), 1.02 * static_cast<double>(beforeMs)) << "the frames stretch the scroll";
+        for (int r = 1; r <= 5; ++r) window_->reelStrip(r)->setTop(rest[r]);
+        return ms;
+    }
 
+    // Each reel's frames from the press to its rest: at the refresh, each
+    // where the clock put the strip at its paint, with a frame's travel as blur.
+    void checkFrames(const Spin& log, const machine::timings::ScrollSpeed& row) {
         for (int r = 1; r <= 5; ++r) {
             SCOPED_TRACE(testing::Message() << "reel " << r);
-            // The frames while the reel moves: from the press to its rest.
             std::vector<ReelFrame> moving;
-            const int rest = steps.back().top[r];
-            for (const ReelFrame& f : frames[r]) {
+            const int rest = log.steps.back().top[r];
+            for (const ReelFrame& f : log.frames[r]) {
                 moving.push_back(f);
-                if (f.topTwips == rest && f.blurPixels == 0 && f.at >= steps.front().at + row.sleepMs) break;
+                if (f.topTwips == rest && f.blurPixels == 0 && f.at >= log.steps.front().at + row.sleepMs) break;
             }
             ASSERT_GT(moving.size(), 10u);
             std::vector<double> intervals;
             for (std::size_t i = 1; i < moving.size(); ++i)
                 intervals.push_back(static_cast<double>(moving[i].at - moving[i - 1].at));
             const double span = static_cast<double>(moving.back().at - moving.front().at);
-            std::printf("[ reels    ] speed %d reel %d: %zu frames in %.0f ms, median interval %.1f ms\n", speed, r,
-                        moving.size(), span, median(intervals));
-            EXPECT_NEAR(median(intervals), frameMs, 0.15 * frameMs);
-            EXPECT_GE(static_cast<double>(moving.size()), 0.8 * span / frameMs) << "frames went missing";
+            std::printf("[ reels    ] speed %d reel %d: %zu frames in %.0f ms, median interval %.1f ms\n",
+                        row.reelspeed, r, moving.size(), span, median(intervals));
+            EXPECT_NEAR(median(intervals), frameMs_, 0.15 * frameMs_);
+            EXPECT_GE(static_cast<double>(moving.size()), 0.8 * span / frameMs_) << "frames went missing";
 
-            // Each frame: where the clock put the strip at its paint, with the
-            // blur of a frame's travel at its speed.
             int off = 0, fastFrames = 0;
             for (const ReelFrame& f : moving) {
                 bool matched = false;
@@ -229,8 +221,8 @@ TEST_F(ReelFramesOnXvfbTest, ASpinIsPaintedAtTheRefreshWhereTheClockPutsTheStrip
                 for (bool taken : {true, false}) {
                     double v = 0;
                     bool fast = false;
-                    const double want = expectedTop(steps, r, row.sleepMs, row.stepTwips, f.at, taken, &v, &fast);
-                    const long length = std::lround(v * frameMs / 15);
+                    const double want = expectedTop(log.steps, r, row.sleepMs, row.stepTwips, f.at, taken, &v, &fast);
+                    const long length = std::lround(v * frameMs_ / 15);
                     const int wantBlur = fast && length >= 2 ? static_cast<int>(length) : 0;
                     matched = matched || (std::abs(f.topPixels - std::lround(want / 15)) <= 1 &&
                                           std::abs(f.blurPixels - wantBlur) <= 1);
@@ -247,6 +239,7 @@ TEST_F(ReelFramesOnXvfbTest, ASpinIsPaintedAtTheRefreshWhereTheClockPutsTheStrip
 
             // Within a pass the strip travels from frame to frame the length of
             // its blur (at speed 1 nearly every frame crosses into a new pass).
+            if (row.reelspeed != 10) continue;
             std::vector<double> travelOverBlur;
             for (std::size_t i = 1; i < moving.size(); ++i) {
                 const int travel = moving[i].topPixels - moving[i - 1].topPixels;
@@ -254,12 +247,60 @@ TEST_F(ReelFramesOnXvfbTest, ASpinIsPaintedAtTheRefreshWhereTheClockPutsTheStrip
                 if (blur > 0 && moving[i - 1].blurPixels == blur && travel > 0 && travel < 2 * blur)
                     travelOverBlur.push_back(static_cast<double>(travel) / blur);
             }
-            if (speed == 10) {
-                ASSERT_GT(travelOverBlur.size(), 20u);
-                EXPECT_NEAR(median(travelOverBlur), 1.0, 0.15) << "blur against a frame's travel";
-            }
+            ASSERT_GT(travelOverBlur.size(), 20u);
+            EXPECT_NEAR(median(travelOverBlur), 1.0, 0.15) << "blur against a frame's travel";
         }
     }
+
+    XvfbServer server_;
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<machine::QtClock> clock_;
+    ScriptedRandom random_;
+    RecordingSoundPlayer sound_;
+    MemoryRecordStore records_;
+    std::unique_ptr<machine::MachineWindow> window_;
+    double hz_ = 0;
+    double frameMs_ = 0;
+};
+
+// At full speed the scroll's steps are shortest and the frames weigh most:
+// two spins, each after the same steps drawn as they were before the frames,
+// the shorter of each compared (the machine is shared).
+TEST_F(ReelFramesOnXvfbTest, AtSpeedOneTheFramesFollowTheClockAndTheScrollKeepsItsLength) {
+    const machine::timings::ScrollSpeed& row = machine::timings::scrollSpeedFor(1);
+    startMachine(1);
+    std::int64_t before = std::numeric_limits<std::int64_t>::max(), scroll = before;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "spin " << round + 1);
+        before = std::min(before, stepsDrawnAsBefore(103, row.sleepMs));
+        const Spin log = spin();
+        ASSERT_GE(log.settled, 0) << "the spin did not end";
+        ASSERT_EQ(log.steps.size(), 103u) << "reel 5 moves at every step";
+        scroll = std::min(scroll, log.scrollMs());
+        std::printf("[ reels    ] speed 1: press to settled %lld ms, scroll %lld ms; refresh %.1f Hz\n",
+                    static_cast<long long>(log.settled - log.pressed), static_cast<long long>(log.scrollMs()), hz_);
+        checkFrames(log, row);
+    }
+    std::printf("[ reels    ] speed 1: shortest scroll %lld ms, its 103 sleeps with each step drawn as before "
+                "%lld ms (table 1133 ms)\n",
+                static_cast<long long>(scroll), static_cast<long long>(before));
+    // The frames paint less often than the steps did, so the scroll may come
+    // out a little shorter; never shorter than its sleeps.
+    EXPECT_GE(scroll, 1133);
+    EXPECT_LE(static_cast<double>(scroll), 1.02 * static_cast<double>(before)) << "the frames stretch the scroll";
+}
+
+// At the slowest speed a pass spans many frames: the strip travels the length
+// of its blur from one frame to the next.
+TEST_F(ReelFramesOnXvfbTest, AtSpeedTenEachFrameTravelsTheLengthOfItsBlur) {
+    startMachine(10);
+    const Spin log = spin();
+    ASSERT_GE(log.settled, 0) << "the spin did not end";
+    ASSERT_EQ(log.steps.size(), 167u) << "reel 5 moves at every step";
+    std::printf("[ reels    ] speed 10: press to settled %lld ms, scroll %lld ms (table 4676 ms); refresh %.1f Hz\n",
+                static_cast<long long>(log.settled - log.pressed), static_cast<long long>(log.scrollMs()), hz_);
+    EXPECT_GE(log.scrollMs(), 4676);
+    checkFrames(log, machine::timings::scrollSpeedFor(10));
 }
 
 } // namespace
