@@ -248,6 +248,8 @@ protected:
                     travelOverBlur.push_back(static_cast<double>(travel) / blur);
             }
             ASSERT_GT(travelOverBlur.size(), 20u);
+            std::printf("[ reels    ] speed %d reel %d: travel from frame to frame over blur, median %.2f of %zu\n",
+                        row.reelspeed, r, median(travelOverBlur), travelOverBlur.size());
             EXPECT_NEAR(median(travelOverBlur), 1.0, 0.15) << "blur against a frame's travel";
         }
     }
