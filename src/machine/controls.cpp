@@ -4,6 +4,12 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "clock.h"
+#include "timings.h"
 #include "ui/twips.h"
 
 namespace slots::machine {
@@ -88,10 +94,35 @@ StripItem::StripItem(const QString& name, const QPixmap& picture, int topTwips, 
     setObjectName(name);
 }
 
-void StripItem::setTop(int twips) {
-    if (twips == top_) return;
+void StripItem::setTop(int twips) { setStep(twips, StripCourse{}); }
+
+void StripItem::setStep(int twips, const StripCourse& course) {
+    const bool wasMoving = moving();
+    course_ = course;
+    const bool stood = wasMoving && !moving();
+    if (twips == top_ && !stood) return;
     top_ = twips;
     Q_EMIT moved();
+}
+
+StripPose StripItem::poseAt(std::int64_t now) const { return poseOnCourse(top_, course_, now); }
+
+StripPose poseOnCourse(int top, const StripCourse& course, std::int64_t now) {
+    if (course.durationMs <= 0) return StripPose{static_cast<double>(top), 0, false};
+    // A late step holds the strip at the next position until it comes.
+    const double f = std::clamp(static_cast<double>(now - course.from) / course.durationMs, 0.0, 1.0);
+    const int d = course.nextTop - top;
+    StripPose pose;
+    if (d >= -timings::kSettleStepTwips && d <= course.paceTwips) {
+        pose.topTwips = top + d * f;
+        pose.twipsPerMs = static_cast<double>(std::abs(d)) / course.durationMs;
+        pose.fast = d != 0 && 2 * std::abs(d) >= course.paceTwips;
+    } else {
+        pose.topTwips = f < 0.5 ? top + course.paceTwips * f : course.nextTop - course.paceTwips * (1 - f);
+        pose.twipsPerMs = static_cast<double>(course.paceTwips) / course.durationMs;
+        pose.fast = true;
+    }
+    return pose;
 }
 
 ReelWindow::ReelWindow(const QString& name, const QPixmap& strip, const QString& stripName, int stripTopTwips,
@@ -100,13 +131,110 @@ ReelWindow::ReelWindow(const QString& name, const QPixmap& strip, const QString&
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
     strip_ = new StripItem(stripName, strip, stripTopTwips, this);
-    connect(strip_, &StripItem::moved, this, qOverload<>(&QWidget::update));
+    // While the frames run they repaint the strip, not its steps.
+    connect(strip_, &StripItem::moved, this, [this] {
+        if (!framing_) update();
+    });
+}
+
+void ReelWindow::startFrames(const Clock& clock, double frameMs) {
+    clock_ = &clock;
+    frameMs_ = frameMs;
+    framing_ = true;
+}
+
+void ReelWindow::stopFrames() {
+    framing_ = false;
+    // The strip stands where its last step put it.
+    strip_->setTop(strip_->top());
+    frame();
+}
+
+StripPose ReelWindow::pose() const {
+    if (!clock_) return StripPose{static_cast<double>(strip_->top()), 0, false};
+    return strip_->poseAt(clock_->now());
+}
+
+int ReelWindow::blurPixels(const StripPose& pose) const {
+    if (!pose.fast || frameMs_ <= 0) return 0;
+    const long length = std::lround(pose.twipsPerMs * frameMs_ / ui::kTwipsPerPixel);
+    // A pixel or so of blur shows nothing: the sharp strip is cheaper.
+    return length >= 2 ? static_cast<int>(length) : 0;
+}
+
+static int pixelTop(double twips) { return static_cast<int>(std::lround(twips / ui::kTwipsPerPixel)); }
+
+void ReelWindow::frame() {
+    const StripPose p = pose();
+    if (pixelTop(p.topTwips) != paintedTop_ || blurPixels(p) != paintedBlur_) update();
+}
+
+void ReelWindow::prepareBlur(int length) {
+    if (length == blurLength_) return;
+    blurLength_ = length;
+    // Each copy is as large as the strip: one, for the full pace.
+    blurredStrip_ = length > 0 ? QPixmap::fromImage(verticalBoxBlur(strip_->picture().toImage(), length)) : QPixmap();
 }
 
 void ReelWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!strip_->picture().isNull()) p.drawPixmap(0, ui::px(strip_->top()), strip_->picture());
+    const std::int64_t now = clock_ ? clock_->now() : 0;
+    const StripPose p = clock_ ? strip_->poseAt(now) : StripPose{static_cast<double>(strip_->top()), 0, false};
+    const int top = pixelTop(p.topTwips);
+    const int blur = blurPixels(p);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QPixmap& picture = strip_->picture();
+    if (blur == 0) {
+        painter.drawPixmap(0, top, picture);
+    } else if (blur == blurLength_) {
+        painter.drawPixmap(0, top, blurredStrip_);
+    } else {
+        // Another speed (a reel coming in to its stop): only the rows shown.
+        const int first = std::max(0, -top);
+        const int last = std::min(picture.height(), height() - top);
+        if (last > first) painter.drawImage(0, top + first, verticalBoxBlur(picture.toImage(), blur, first, last - first));
+    }
+    paintedTop_ = top;
+    paintedBlur_ = blur;
+    Q_EMIT painted(ReelFrame{now, p.topTwips, top, blur});
+}
+
+QImage verticalBoxBlur(const QImage& source, int length, int firstRow, int rows) {
+    // An opaque RGB32 picture is already premultiplied ARGB, alpha 0xff.
+    const bool usable = source.format() == QImage::Format_ARGB32_Premultiplied ||
+                        source.format() == QImage::Format_RGB32;
+    const QImage src = usable ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int h = src.height();
+    if (rows < 0) rows = h - firstRow;
+    if (length <= 1 || src.isNull())
+        return src.copy(0, firstRow, src.width(), rows).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::size_t bytes = static_cast<std::size_t>(src.width()) * 4;
+    QImage out(src.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    // A running sum per byte of a row (each a channel of a pixel): one add and
+    // one subtract per row whatever the length, in loops the compiler
+    // vectorises.
+    std::vector<std::uint32_t> sum(bytes, 0);
+    auto add = [&](int row) {
+        if (row < 0 || row >= h) return;
+        const uchar* line = src.constScanLine(row);
+        for (std::size_t i = 0; i < bytes; ++i) sum[i] += line[i];
+    };
+    auto subtract = [&](int row) {
+        if (row < 0 || row >= h) return;
+        const uchar* line = src.constScanLine(row);
+        for (std::size_t i = 0; i < bytes; ++i) sum[i] -= line[i];
+    };
+    const int above = length / 2;
+    for (int row = firstRow - above; row < firstRow - above + length; ++row) add(row);
+    const float scale = 1.0f / static_cast<float>(length);
+    for (int y = firstRow; y < firstRow + rows; ++y) {
+        uchar* line = out.scanLine(y - firstRow);
+        for (std::size_t i = 0; i < bytes; ++i)
+            line[i] = static_cast<uchar>(static_cast<float>(sum[i]) * scale + 0.5f);
+        subtract(y - above);
+        add(y - above + length);
+    }
+    return out;
 }
 
 LineSegment::LineSegment(const QString& name, QObject* parent) : QObject(parent) {

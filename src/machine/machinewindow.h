@@ -178,7 +178,6 @@ private:
     void lockForSpin(bool freeGame);
     Task spinSequence(bool freeGame);
     Task scrollReels();
-    void setStrip(int reel, int topTwips);
     void closingSteps(bool freeGame);
     void startFeatureTimers(bool freeGame);
     void settleSpin();

@@ -3,8 +3,12 @@
 // the animations, the award, the win in the credit).
 
 #include <QLabel>
+#include <QScreen>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include "game/evaluation.h"
 #include "game/reels.h"
@@ -13,6 +17,120 @@
 #include "timings.h"
 
 namespace slots::machine {
+
+namespace {
+
+using Tops = std::array<int, kReels + 1>;
+
+// The whole scroll, worked out before it starts so that each step knows the
+// next one and the strips can be drawn on their way to it.
+struct ScrollPlan {
+    std::vector<Tops> steps; // every reel's top at each step, a sleep apart
+    // Reel k's stop sounds play at the start of this step (reel 5's: of the settle).
+    std::array<std::size_t, kReels + 1> stopsBefore{};
+};
+
+ScrollPlan planScroll(const timings::ScrollSpeed& speed, const std::array<std::int32_t, kReels + 1>& reeltop,
+                      const std::array<bool, kReels + 1>& held, Tops tops) {
+    using namespace timings;
+    ScrollPlan plan;
+    auto set = [&](int reel, int top) {
+        if (!held[reel]) tops[reel] = top;
+    };
+    auto step = [&] { plan.steps.push_back(tops); };
+
+    // Phase 1: reel 1 stops after six passes; the others run with it.
+    {
+        const int T = reeltop[1];
+        for (int pass = 0; pass < kFirstReelPasses; ++pass) {
+            for (int p = T - kScrollLeadTwips; p <= T; p += speed.stepTwips) {
+                set(1, p + kOvershootTwips);
+                for (int r = 2; r <= kReels; ++r) set(r, p);
+                step();
+            }
+        }
+    }
+    int R = reeltop[1] + kOvershootTwips;
+    plan.stopsBefore[1] = plan.steps.size();
+
+    // Phases 2 to 5: reel k stops while reel k-1 creeps back to its rest.
+    for (int k = 2; k <= kReels; ++k) {
+        const int T = reeltop[k];
+        int b = 0;
+        for (int pass = 0; pass < speed.passes; ++pass) {
+            for (int p = T - kScrollLeadTwips; p <= T; p += speed.stepTwips) {
+                if (b < kOvershootTwips) {
+                    b += kSettleStepTwips;
+                    set(k - 1, R - b);
+                }
+                set(k, p + kOvershootTwips);
+                for (int r = k + 1; r <= kReels; ++r) set(r, p);
+                step();
+            }
+        }
+        R = reeltop[k] + kOvershootTwips;
+        plan.stopsBefore[k] = plan.steps.size();
+    }
+
+    // Reel 5 settles back to its rest.
+    for (int b = 0; b <= kOvershootTwips; b += kLastSettleStepTwips) {
+        set(kReels, R - b);
+        step();
+    }
+    return plan;
+}
+
+// The course of one reel from step i to the next (none after the last step).
+StripCourse courseOf(const ScrollPlan& plan, std::size_t i, int reel, const timings::ScrollSpeed& speed,
+                     std::int64_t now) {
+    if (i + 1 >= plan.steps.size()) return StripCourse{};
+    return StripCourse{now, speed.sleepMs, plan.steps[i + 1][reel], speed.stepTwips};
+}
+
+// Milliseconds between two refreshes of the screen the window is on.
+double frameInterval(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    double hz = screen ? screen->refreshRate() : 0;
+    if (!(hz >= timings::kMinRefreshHz && hz <= timings::kMaxRefreshHz)) hz = timings::kFallbackRefreshHz;
+    return 1000.0 / hz;
+}
+
+// Calls tick at the display's refresh on the clock, from now until it goes.
+// Frame n falls due at n intervals from the start, so timer lateness does not
+// stretch the interval; frames missed behind a busy moment are skipped. A
+// timer rather than QWindow::requestUpdate: on X11 without a compositor that
+// is a 5 ms timer, not the vertical blank, and the clock lets tests run the
+// frames on virtual time.
+class FramePulse {
+public:
+    FramePulse(ClockScope& scope, double intervalMs, std::function<void()> tick)
+        : scope_(scope), start_(scope.now()), interval_(intervalMs), tick_(std::move(tick)) {
+        arm(0);
+    }
+    ~FramePulse() { scope_.cancel(pending_); }
+    FramePulse(const FramePulse&) = delete;
+    FramePulse& operator=(const FramePulse&) = delete;
+
+private:
+    void arm(std::int64_t n) {
+        const std::int64_t due = start_ + std::llround(static_cast<double>(n) * interval_);
+        const std::int64_t wait = std::max<std::int64_t>(0, due - scope_.now());
+        pending_ = scope_.schedule(static_cast<int>(wait), [this, n] {
+            pending_ = 0;
+            const auto behind = static_cast<std::int64_t>(static_cast<double>(scope_.now() - start_) / interval_);
+            arm(std::max(n + 1, behind + 1));
+            if (tick_) tick_();
+        });
+    }
+
+    ClockScope& scope_;
+    std::int64_t start_;
+    double interval_;
+    std::function<void()> tick_;
+    Clock::Id pending_ = 0;
+};
+
+} // namespace
 
 void MachineWindow::onBetButton(int k) {
     if (!acceptsInput()) return;
@@ -173,61 +291,46 @@ void MachineWindow::autoplayPress() {
         startFreeGame();
 }
 
-void MachineWindow::setStrip(int reel, int topTwips) { reelWindows_[reel]->strip()->setTop(topTwips); }
-
 Task MachineWindow::scrollReels() {
     using namespace timings;
     const ScrollSpeed& speed = scrollSpeedFor(engine_.record().reelspeed);
     const MachineState& m = engine_.game();
     const bool free = engine_.spinIsFree();
-    auto held = [&m](int reel) { return reel >= 2 && reel <= 4 && m.heldreel[reel] > 0; };
-    auto pause = [this](int ms) { return slots::machine::pause(scope_, ms); };
+    std::array<bool, kReels + 1> held{};
+    for (int r = 2; r <= 4; ++r) held[r] = m.heldreel[r] > 0;
+    Tops from{};
+    for (int r = 1; r <= kReels; ++r) from[r] = reelWindows_[r]->strip()->top();
+    const ScrollPlan plan = planScroll(speed, m.reeltop, held, from);
 
-    // Phase 1: reel 1 stops after six passes; the others run with it.
-    {
-        const int T = m.reeltop[1];
-        for (int pass = 0; pass < kFirstReelPasses; ++pass) {
-            for (int p = T - kScrollLeadTwips; p <= T; p += speed.stepTwips) {
-                setStrip(1, p + kOvershootTwips);
-                for (int r = 2; r <= 5; ++r)
-                    if (!held(r)) setStrip(r, p);
-                co_await pause(speed.sleepMs);
-            }
-        }
-    }
-    int R = m.reeltop[1] + kOvershootTwips;
-    // Free games keep the reels quiet: their music plays on.
-    if (!free) play(Sound::ReelStop);
-    if (m.tables.scattercell[1] != 0 && !free) play(scatterLanding(1));
-
-    // Phases 2 to 5: reel k stops while reel k-1 creeps back to its rest.
-    for (int k = 2; k <= 5; ++k) {
-        const int T = m.reeltop[k];
-        int b = 0;
-        for (int pass = 0; pass < speed.passes; ++pass) {
-            for (int p = T - kScrollLeadTwips; p <= T; p += speed.stepTwips) {
-                if (b < kOvershootTwips) {
-                    b += kSettleStepTwips;
-                    if (!held(k - 1)) setStrip(k - 1, R - b);
-                }
-                if (!held(k)) setStrip(k, p + kOvershootTwips);
-                for (int r = k + 1; r <= 5; ++r)
-                    if (!held(r)) setStrip(r, p);
-                co_await pause(speed.sleepMs);
-            }
-        }
-        R = m.reeltop[k] + kOvershootTwips;
-        if (!free && !held(k)) play(Sound::ReelStop);
-        // Reels 4 and 5 sound a landing only with a second scatter in the spin.
+    // Free games keep the reels quiet: their music plays on. Reels 4 and 5
+    // sound a landing only with a second scatter in the spin.
+    auto stopped = [&](int k) {
+        if (!free && !held[k]) play(Sound::ReelStop);
         const bool landingCounts = k <= 3 || m.tables.scattercount > 1;
         if (m.tables.scattercell[k] != 0 && landingCounts && !free) play(scatterLanding(k));
-    }
+    };
 
-    // Reel 5 settles back to its rest.
-    for (int b = 0; b <= kOvershootTwips; b += kLastSettleStepTwips) {
-        setStrip(5, R - b);
-        co_await pause(speed.sleepMs);
+    // The frames: at the display's refresh, each strip drawn where the clock
+    // puts it between its steps.
+    const double frameMs = frameInterval(*reelWindows_[1]);
+    for (int r = 1; r <= kReels; ++r) {
+        reelWindows_[r]->startFrames(services_.clock, frameMs);
+        const StripPose fullPace{0, static_cast<double>(speed.stepTwips) / speed.sleepMs, true};
+        reelWindows_[r]->prepareBlur(reelWindows_[r]->blurPixels(fullPace));
     }
+    FramePulse frames(scope_, frameMs, [this] {
+        for (int r = 1; r <= kReels; ++r) reelWindows_[r]->frame();
+    });
+
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+        for (int k = 1; k <= kReels; ++k)
+            if (plan.stopsBefore[k] == i) stopped(k);
+        const std::int64_t now = services_.clock.now();
+        for (int r = 1; r <= kReels; ++r)
+            reelWindows_[r]->strip()->setStep(plan.steps[i][r], courseOf(plan, i, r, speed, now));
+        co_await slots::machine::pause(scope_, speed.sleepMs);
+    }
+    for (int r = 1; r <= kReels; ++r) reelWindows_[r]->stopFrames();
 }
 
 } // namespace slots::machine

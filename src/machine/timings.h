@@ -41,6 +41,12 @@ inline constexpr int kOvershootTwips = 600;   // a stopping reel runs past its r
 inline constexpr int kSettleStepTwips = 60;   // creep back of the previous reel per position
 inline constexpr int kLastSettleStepTwips = 50; // creep back of reel 5 after the last phase
 
+// The reels are drawn at the display's refresh while they scroll. A screen
+// that reports a rate outside this range (none, or nonsense) is taken as 60 Hz.
+inline constexpr double kMinRefreshHz = 20;
+inline constexpr double kMaxRefreshHz = 500;
+inline constexpr double kFallbackRefreshHz = 60;
+
 // Waits of the features.
 inline constexpr int kFreeGameAwardWait = 5000; // the award holds the machine 4 to 5 s
 inline constexpr int kFreeGameAwardPause = 2000;

@@ -5,6 +5,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "machinefixture.h"
 #include "game/reels.h"
 #include "timings.h"
@@ -350,7 +353,11 @@ TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
     const std::int32_t startBank = player().bank;
     long long stakes = 0, wins = 0;
     int spins = 0, discarded = 0;
-    std::set<const void*> frames;
+    // Where on the stack spins settle, by the way they settle: after their
+    // reels, or after the award of free games (a different coroutine resumes
+    // there, and where the compiler does not turn the hand-over into a jump,
+    // as under the sanitizers, its frame size shows).
+    std::map<bool, std::set<const void*>> frames;
     const int buttons[] = {1, 2, 3, 4, 5, 6};
     QObject::connect(window.get(), &machine::MachineWindow::spinSettled, [&] {
         wins += game().spinwin;
@@ -360,8 +367,7 @@ TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
         if (player().games != spins) {
             ++spins;
             stakes += game().betperline * game().linesplayed;
-            // Where on the stack a spin settles: the same for every spin.
-            frames.insert(__builtin_frame_address(0));
+            frames[game().inFreeGames()].insert(__builtin_frame_address(0));
         }
         if (game().inFreeGames()) return;
         auto* takewin = window->findChild<QAbstractButton*>(QStringLiteral("takewin"));
@@ -375,7 +381,9 @@ TEST_F(SpinTest, FiveHundredSpinsWithTheRedrawRuleKeepTheStackAndTheBooks) {
     runUntilSettled();
 
     EXPECT_EQ(spins, 500);
-    EXPECT_EQ(frames.size(), 1u) << "every spin settles at the same stack depth";
+    for (const auto& [award, depths] : frames)
+        EXPECT_EQ(depths.size(), 1u) << "every spin settling " << (award ? "after an award" : "after its reels")
+                                     << " settles at the same stack depth";
     EXPECT_GT(discarded, 0) << "the payout level threw results away";
     EXPECT_EQ(player().games, 500);
     EXPECT_EQ(player().wager, stakes);
