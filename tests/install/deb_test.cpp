@@ -37,7 +37,11 @@ protected:
     {
         if (!missing_.isEmpty())
             GTEST_SKIP() << "not installed: " << missing_.toStdString() << "(Debian: dpkg, dpkg-dev)";
-        ASSERT_FALSE(deb_.isEmpty()) << "cpack made no single .deb:\n" << log_.toStdString();
+        // cpack first builds every target of the build folder (its preinstall
+        // step): in a folder built only in part that can take long.
+        ASSERT_FALSE(deb_.isEmpty()) << "cpack made no single .deb (the whole build folder must be built "
+                                        "first):\n"
+                                     << log_.toStdString();
     }
 
     static QString field(const char* name)
