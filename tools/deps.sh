@@ -3,6 +3,9 @@
 
 SLOTS_BUILD_PACKAGES="cmake make g++ qt6-base-dev qt6-multimedia-dev libpulse-dev pkg-config libxrandr-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue fonts-liberation2"
 SLOTS_TEST_PACKAGES="xvfb xauth x11-xserver-utils pulseaudio pulseaudio-utils"
+# The install tests: validators, the Debian package tools, manual pages and
+# an SVG renderer to hold the scalable icon to its PNGs.
+SLOTS_TEST_PACKAGES="$SLOTS_TEST_PACKAGES desktop-file-utils appstream dpkg-dev man-db librsvg2-bin"
 
 slots_missing_packages() {
   local p missing=""

@@ -1,5 +1,6 @@
-// The game: checks for a display, makes the services and the windows, and
-// runs until the machine window's exit path ends the program.
+// The game: reads its command line, checks for a display, makes the services
+// and the windows, and runs until the machine window's exit path ends the
+// program.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "assets/assets.h"
 #include "clock.h"
+#include "commandline.h"
 #include "game/random.h"
 #include "machinelink.h"
 #include "machinewindow.h"
@@ -35,6 +39,15 @@ bool haveDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// One line on standard output; a line that did not get there (a full disk)
+// is an error, not a success.
+int printLine(const std::string& text) {
+    const bool written = std::printf("%s\n", text.c_str()) >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (written) return 0;
+    std::fprintf(stderr, "slots_zel: could not write to standard output\n");
+    return 1;
+}
+
 // A box modal to the machine window, without a loop of its own: the program
 // goes on and `closed` runs when the player closes it.
 void showMessage(QWidget* over, const QString& title, const QString& text, std::function<void()> closed) {
@@ -51,13 +64,32 @@ void showMessage(QWidget* over, const QString& title, const QString& text, std::
 
 int main(int argc, char** argv) {
     using namespace slots;
-    if (!haveDisplay()) {
+    const app::CommandLine line = app::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case app::CommandLine::Action::Help:
+        return printLine(app::usageLine());
+    case app::CommandLine::Action::Version:
+        return printLine(std::string("slots_zel ") + SLOTS_VERSION_TEXT);
+    case app::CommandLine::Action::Refuse:
+        std::fprintf(stderr, "%s\n", line.message.c_str());
+        return 2;
+    case app::CommandLine::Action::Play:
+        break;
+    }
+    if (!line.displayGiven && !haveDisplay()) {
         std::fprintf(stderr, "slots_zel: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
                              "start it from a desktop session or under xvfb-run.\n");
         return 1;
     }
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("zelslots"));
+    // The name is the class of the window's WM_CLASS (its instance is the
+    // program's file name), matched by StartupWMClass in the desktop file.
+    // The store and the instance guard live in the generic config folder,
+    // which does not depend on it.
+    app.setApplicationName(QStringLiteral("slots_zel"));
+    app.setApplicationVersion(QStringLiteral(SLOTS_VERSION_TEXT));
+    // Wayland's app id and the desktops' grouping of windows by launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SLOTS_APP_ID));
     slots_init_assets();
     ui::installFontSubstitutes();
 

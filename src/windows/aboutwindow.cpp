@@ -13,6 +13,11 @@ namespace slots::windows {
 
 QString programVersion() { return QStringLiteral(SLOTS_VERSION_TEXT); }
 
+namespace {
+// Twips added under the link row for the play-money line.
+constexpr int kPlayMoneyRow = 300;
+} // namespace
+
 AboutWindow::AboutWindow(MachineLink& machine, WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
@@ -24,8 +29,8 @@ AboutWindow::AboutWindow(MachineLink& machine, WindowServices services, QWidget*
     setFont(defaultWindowFont());
     // Only the top of the designed 5730 x 3810 area shows: the window is cut
     // to an outer height of 1815 twips, of which about 450 go to the title
-    // bar and borders.
-    setFixedSize(px(5730), px(1815 - 450));
+    // bar and borders, and one row lower for the play-money line.
+    setFixedSize(px(5730), px(1815 - 450 + kPlayMoneyRow));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("picIcon"));
@@ -50,6 +55,11 @@ AboutWindow::AboutWindow(MachineLink& machine, WindowServices services, QWidget*
                             layoutFont(kTimes, 12));
     setTextColour(site, kRed);
     connect(site, &QPushButton::clicked, this, &AboutWindow::onSiteButton);
+
+    // Under the link row, in the row the window grew by.
+    auto* playMoney = makeLabel(this, QStringLiteral("lblplaymoney"), 180, 1365, 5370, kPlayMoneyRow - 45,
+                                kPlayMoneyText, defaultWindowFont());
+    setTextColour(playMoney, kDarkBlue);
 }
 
 void AboutWindow::setCaption() { setWindowTitle(QStringLiteral("About ") + kProgramTitle); }

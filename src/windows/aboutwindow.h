@@ -1,5 +1,6 @@
 #pragma once
-// The about window: the program's title, OK, and the button to the maker's site.
+// The about window: the program's title, OK, the button to the maker's site,
+// and the line that says the game is for play money only.
 
 #include <QWidget>
 
@@ -11,10 +12,13 @@ namespace slots::windows {
 // The program's title, as the about window shows it.
 inline const QString kProgramTitle = QStringLiteral("slots_zel");
 QString programVersion();
+inline const QString kPlayMoneyText =
+    QStringLiteral("For play money only: this game never pays out real money.");
 
 //  layout name   member              handler
 //  aboutzel      AboutWindow itself  setCaption()
-//  picIcon, lblTitle, Label2         (pictures and captions)
+//  picIcon, lblTitle, Label2,
+//  lblplaymoney                      (pictures and captions)
 //  cmdok         the OK button       onOk()
 //  cmdtarvo      the site button     onSiteButton()
 class AboutWindow final : public QWidget {

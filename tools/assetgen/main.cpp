@@ -2,6 +2,8 @@
 //
 //   assetgen --out DIR        writes DIR/pictures/..., DIR/sounds/... and DIR/assets.qrc
 //   assetgen --sheet FILE.png writes all pictures on one page
+//   assetgen --icons DIR      writes the desktop icon: DIR/NxN.png for each
+//                             hicolor size and DIR/scalable.svg
 //
 // Runs headless: QT_QPA_PLATFORM=offscreen.
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 
 #include "art.h"
+#include "icons.h"
 #include "pictures.h"
 #include "sounds.h"
 
@@ -54,8 +57,11 @@ int main(int argc, char** argv) {
   cli.addOption({QStringLiteral("out"), QStringLiteral("Write every asset under <dir>."), QStringLiteral("dir")});
   cli.addOption({QStringLiteral("sheet"), QStringLiteral("Write a contact sheet of all pictures."),
                  QStringLiteral("file")});
+  cli.addOption({QStringLiteral("icons"), QStringLiteral("Write the desktop icon's sizes and SVG under <dir>."),
+                 QStringLiteral("dir")});
   cli.process(app);
-  if (!cli.isSet(QStringLiteral("out")) && !cli.isSet(QStringLiteral("sheet"))) cli.showHelp(2);
+  if (!cli.isSet(QStringLiteral("out")) && !cli.isSet(QStringLiteral("sheet")) && !cli.isSet(QStringLiteral("icons")))
+    cli.showHelp(2);
 
   if (!assetgen::loadFonts()) return 1;
   const auto pictures = assetgen::makePictures();
@@ -84,6 +90,14 @@ int main(int argc, char** argv) {
     qs << "  </qresource>\n</RCC>\n";
     qs.flush();
     ok = writeFile(out.filePath(QStringLiteral("assets.qrc")), qrc) && ok;
+  }
+
+  if (cli.isSet(QStringLiteral("icons"))) {
+    const QDir out(cli.value(QStringLiteral("icons")));
+    for (int size : assetgen::kIconSizes)
+      ok = writePicture(out.filePath(QStringLiteral("%1x%1.png").arg(size)), assetgen::iconImage(size)) && ok;
+    const QByteArray svg = assetgen::iconSvg();
+    ok = !svg.isEmpty() && writeFile(out.filePath(QStringLiteral("scalable.svg")), svg) && ok;
   }
 
   if (cli.isSet(QStringLiteral("sheet"))) {

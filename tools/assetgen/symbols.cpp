@@ -605,7 +605,7 @@ void drawStripGround(QPainter& p, const QRectF& cell) {
   }
 }
 
-void drawRushmore(QPainter& p, const QRectF& cell, double skyT) {
+void drawRushmore(QPainter& p, const QRectF& cell, double skyT, bool banner) {
   CellScope s(p, cell);
   const QRectF r(4, 4, 117, 117);
   QPainterPath frame;
@@ -679,7 +679,7 @@ void drawRushmore(QPainter& p, const QRectF& cell, double skyT) {
   p.setPen(QPen(QColor(90, 55, 0), 1.2));
   p.drawRect(r);
   p.drawRect(r.adjusted(6.5, 6.5, -6.5, -6.5));
-  drawBanner(p, 100, 21, QStringLiteral("SCATTER"), QColor(190, 20, 30), QColor(255, 235, 120));
+  if (banner) drawBanner(p, 100, 21, QStringLiteral("SCATTER"), QColor(190, 20, 30), QColor(255, 235, 120));
 }
 
 void drawEagle(QPainter& p, const QRectF& cell, double phase, bool banner) {

@@ -14,7 +14,8 @@ void drawStripGround(QPainter& p, const QRectF& cell);
 void drawSymbol(QPainter& p, const QRectF& cell, Sym s);
 
 // The scatter under a sky that runs through a sunset; t in [0, 1), cyclic.
-void drawRushmore(QPainter& p, const QRectF& cell, double skyT);
+// Without the SCATTER banner it is just the mountain in its frame.
+void drawRushmore(QPainter& p, const QRectF& cell, double skyT, bool banner = true);
 // The wild with its flag waving at phase (radians); without the WILD banner
 // it is just an eagle before a flag.
 void drawEagle(QPainter& p, const QRectF& cell, double phase, bool banner = true);
