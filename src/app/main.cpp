@@ -26,6 +26,7 @@
 #include "store/playerstore.h"
 #include "store/storedrecords.h"
 #include "ui/fonts.h"
+#include "ui/titles.h"
 #include "windows/platformservices.h"
 #include "windows/secondwindows.h"
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     if (!guard.mayUseStore()) {
         std::fprintf(stderr, "slots_zel: %s\n", qPrintable(guard.message()));
         if (guard.outcome() == InstanceGuard::Outcome::AlreadyRunningUnreachable)
-            QMessageBox::information(nullptr, QStringLiteral("Slots_zel"), guard.message());
+            QMessageBox::information(nullptr, ui::kMessageTitle, guard.message());
         return guard.outcome() == InstanceGuard::Outcome::AlreadyRunning ? 0 : 1;
     }
 
