@@ -16,39 +16,26 @@
 #include "clock.h"
 #include "game/random.h"
 #include "machinewindow.h"
-#include "platform/soundplayer.h"
+#include "memorystore.h"
+#include "silentsound.h"
 #include "ui/fonts.h"
 
 namespace {
 
 using slots::machine::MachineWindow;
 
-class Silent final : public slots::SoundPlayer {
-public:
-    void play(int, bool) override {}
-};
-
-class Unsaved final : public slots::RecordStore {
-public:
-    int load(int, slots::PlayerRecord& g) override {
-        g.bank = 1'000'000;
-        g.reelspeed = 1;
-        return 0;
-    }
-    slots::SaveOutcome save(const slots::PlayerRecord&, const slots::ExtraKeys&) override { return {}; }
-    std::string playerName(int) override { return {}; }
-};
-
 // A machine window on a clock moved by hand, shown, with a spin at speed 1
 // stopped at `atMs` into its scroll.
 struct Machine {
     slots::machine::ManualClock clock;
     slots::SystemRandom random{11};
-    Silent sound;
-    Unsaved records;
+    slots::test::SilentSoundPlayer sound;
+    slots::test::MemoryRecordStore records;
     std::unique_ptr<MachineWindow> window;
 
     explicit Machine(int atMs) {
+        records.slots[1].bank = 1'000'000;
+        records.slots[1].reelspeed = 1;
         window = std::make_unique<MachineWindow>(slots::machine::MachineServices{
             clock, random, sound, records, [] { return 96; }, [] {},
             [](QWidget*, const QString&, const QString&, std::function<void()>) {}, [](int) {}});

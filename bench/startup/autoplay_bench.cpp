@@ -23,10 +23,12 @@
 
 #include "assets/assets.h"
 #include "clock.h"
+#include "forwardingstore.h"
 #include "game/engine.h"
 #include "game/random.h"
 #include "machinewindow.h"
-#include "platform/soundplayer.h"
+#include "memorystore.h"
+#include "silentsound.h"
 #include "store/playerstore.h"
 #include "store/storedrecords.h"
 #include "ui/fonts.h"
@@ -36,48 +38,18 @@ namespace {
 using namespace slots;
 using Clock = std::chrono::steady_clock;
 
-class Silent final : public SoundPlayer {
+// Times each save the window asks for, on the calling thread.
+class TimedStore final : public test::ForwardingRecordStore {
 public:
-    void play(int, bool) override {}
-};
-
-// Keeps the record in memory only.
-class Unsaved final : public RecordStore {
-public:
-    int load(int, PlayerRecord& g) override {
-        g = record_;
-        return 0;
-    }
-    SaveOutcome save(const PlayerRecord& g, const ExtraKeys&) override {
-        record_ = g;
-        return {};
-    }
-    std::string playerName(int) override { return record_.currentplayer; }
-    PlayerRecord record_;
-};
-
-// Times each call of the store the window makes, on the calling thread.
-class TimedStore final : public RecordStore {
-public:
-    explicit TimedStore(RecordStore& inner) : inner_(inner) {}
-    int load(int slot, PlayerRecord& g) override { return inner_.load(slot, g); }
+    using ForwardingRecordStore::ForwardingRecordStore;
     SaveOutcome save(const PlayerRecord& g, const ExtraKeys& x) override {
         const auto t0 = Clock::now();
         SaveOutcome o = inner_.save(g, x);
         callsUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         return o;
     }
-    ExtraKeys readExtras(int slot) override { return inner_.readExtras(slot); }
-    std::string playerName(int slot) override { return inner_.playerName(slot); }
-    SaveOutcome flush() override { return inner_.flush(); }
-    std::string readNotice() override { return inner_.readNotice(); }
-    std::optional<bool> autoplayNoticeSeen() override { return inner_.autoplayNoticeSeen(); }
-    bool writeNotice(const std::string& v) override { return inner_.writeNotice(v); }
 
     std::vector<double> callsUs;
-
-private:
-    RecordStore& inner_;
 };
 
 struct Run {
@@ -104,7 +76,7 @@ Run play(RecordStore& store, int spins) {
 
     machine::ManualClock clock;
     SystemRandom random(20261213);
-    Silent sound;
+    test::SilentSoundPlayer sound;
     machine::MachineServices services{clock, random, sound, timed, [] { return 96; }, [] {},
                                       [](QWidget*, const QString&, const QString&, std::function<void()> closed) {
                                           if (closed) closed();
@@ -168,7 +140,7 @@ int main(int argc, char** argv) {
     const QString base = root.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(root);
 
     {
-        Unsaved memory;
+        test::MemoryRecordStore memory;
         report("store in memory", play(memory, spins), -1);
     }
     {

@@ -15,28 +15,13 @@
 #include "clock.h"
 #include "game/random.h"
 #include "machinewindow.h"
-#include "platform/soundplayer.h"
+#include "memorystore.h"
+#include "silentsound.h"
 #include "ui/fonts.h"
 
 namespace {
 
 QElapsedTimer gSinceStart;
-
-class Silent final : public slots::SoundPlayer {
-public:
-    void play(int, bool) override {}
-};
-
-class Unsaved final : public slots::RecordStore {
-public:
-    int load(int, slots::PlayerRecord& g) override {
-        g.bank = 1'000'000;
-        g.reelspeed = 1;
-        return 0;
-    }
-    slots::SaveOutcome save(const slots::PlayerRecord&, const slots::ExtraKeys&) override { return {}; }
-    std::string playerName(int) override { return {}; }
-};
 
 long residentKiB() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -55,8 +40,10 @@ int main(int argc, char** argv) {
     slots::ui::installFontSubstitutes();
     slots::machine::QtClock clock;
     slots::SystemRandom random;
-    Silent sound;
-    Unsaved records;
+    slots::test::SilentSoundPlayer sound;
+    slots::test::MemoryRecordStore records;
+    records.slots[1].bank = 1'000'000;
+    records.slots[1].reelspeed = 1;
     slots::machine::MachineServices services{clock, random, sound, records, [] { return 96; }, [] {},
                                              [](QWidget*, const QString&, const QString&, std::function<void()>) {},
                                              [](int status) { QCoreApplication::exit(status); }};

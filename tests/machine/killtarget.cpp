@@ -26,9 +26,10 @@
 
 #include "assets/assets.h"
 #include "clock.h"
+#include "forwardingstore.h"
 #include "game/engine.h"
 #include "machinewindow.h"
-#include "platform/soundplayer.h"
+#include "silentsound.h"
 #include "store/playerstore.h"
 #include "store/storedrecords.h"
 #include "ui/fonts.h"
@@ -36,11 +37,6 @@
 namespace {
 
 using namespace slots;
-
-class Silent final : public SoundPlayer {
-public:
-    void play(int, bool) override {}
-};
 
 // Wall time, ten times faster.
 class FastClock final : public machine::Clock {
@@ -76,10 +72,9 @@ private:
 };
 
 // The store, writing each save at once and logging what it holds.
-class LoggedRecords final : public RecordStore {
+class LoggedRecords final : public test::ForwardingRecordStore {
 public:
-    explicit LoggedRecords(StoredRecords& inner) : inner_(inner) {}
-    int load(int slot, PlayerRecord& r) override { return inner_.load(slot, r); }
+    using ForwardingRecordStore::ForwardingRecordStore;
     SaveOutcome save(const PlayerRecord& r, const ExtraKeys& x) override {
         auto num = [&x](const char* key) {
             const auto it = x.find(key);
@@ -93,15 +88,6 @@ public:
         std::fflush(stdout);
         return o;
     }
-    ExtraKeys readExtras(int slot) override { return inner_.readExtras(slot); }
-    std::string playerName(int slot) override { return inner_.playerName(slot); }
-    SaveOutcome flush() override { return inner_.flush(); }
-    std::string readNotice() override { return inner_.readNotice(); }
-    std::optional<bool> autoplayNoticeSeen() override { return inner_.autoplayNoticeSeen(); }
-    bool writeNotice(const std::string& v) override { return inner_.writeNotice(v); }
-
-private:
-    StoredRecords& inner_;
 };
 
 } // namespace
@@ -119,7 +105,7 @@ int main(int argc, char** argv) {
     records.writeNotice("-1");
     FastClock clock;
     PatternRandom random(seed);
-    Silent sound;
+    test::SilentSoundPlayer sound;
     machine::MachineServices services{clock, random, sound, records, [] { return 96; }, [] {},
                                       [](QWidget*, const QString&, const QString&, std::function<void()> closed) {
                                           // Boxes are answered at once.

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "jsonkeys.h"
+
 namespace {
 
 struct Outcome {
@@ -78,23 +80,6 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadInput,
                                          "simulate --payout 5 --spins", "exact --spins 10", "exact --fast",
                                          "simulate --payout 5 --threads 0",
                                          "simulate --payout 5 --spins 99999999999999999999999"));
-
-// Keys of a JSON object's top level, in order.
-std::vector<std::string> topLevelKeys(const std::string& json) {
-    std::vector<std::string> keys;
-    int depth = 0;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '{' || c == '[') ++depth;
-        if (c == '}' || c == ']') --depth;
-        if (c == '"') {
-            const std::size_t end = json.find('"', i + 1);
-            if (depth == 1) keys.push_back(json.substr(i + 1, end - i - 1));
-            i = end;
-        }
-    }
-    return keys;
-}
 
 // Standard output on a full device: the report is lost, and the program says so.
 class FullOutput : public testing::TestWithParam<const char*> {};
@@ -190,7 +175,7 @@ TEST(Program, SimulateJsonIsOneObjectWithTheAgreedKeys) {
     const Outcome r = run("simulate --payout 2 --spins 20000 --seed 5 --lines 10 --bet 3 --json");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lineCount(r.out), 1);
-    EXPECT_EQ(topLevelKeys(r.out),
+    EXPECT_EQ(slots::math::test::topLevelKeys(r.out),
               (std::vector<std::string>{"payout_level", "spins", "seed", "rtp", "rtp_ci95", "hit_frequency",
                                         "free_series_per_1000", "mean_free_games_per_series", "sd",
                                         "volatility_index", "credit_share_by_stakes", "largest_credit_stakes",

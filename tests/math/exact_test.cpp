@@ -8,6 +8,7 @@
 
 #include "exact.h"
 #include "handcount.h"
+#include "jsonkeys.h"
 #include "oneline.h"
 #include "report.h"
 
@@ -44,19 +45,8 @@ TEST(ExactOneLine, EveryFigureMatchesTheCountFromTheStripTable) {
 TEST(ExactReportOutput, JsonHasExactlyTheAgreedKeysAndSharesAddUpToTheWhole) {
     const ExactReport& r = test::oneLineReport();
     const std::string json = exactJson(r);
-    // Top-level keys, in order.
-    std::vector<std::string> keys;
-    int depth = 0;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '{' || c == '[') ++depth;
-        if (c == '}' || c == ']') --depth;
-        if (c == '"' && depth == 1) {
-            const std::size_t end = json.find('"', i + 1);
-            keys.push_back(json.substr(i + 1, end - i - 1));
-            i = end;
-        }
-    }
+    int depth = -1;
+    const std::vector<std::string> keys = test::topLevelKeys(json, &depth);
     EXPECT_EQ(keys, (std::vector<std::string>{"combinations", "line_rtp", "scatter_rtp", "base_rtp", "hit_frequency",
                                               "p_scatters", "p_win_over_2x_stake", "return_share_by_symbol"}));
     EXPECT_EQ(depth, 0);
