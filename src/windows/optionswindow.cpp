@@ -218,8 +218,9 @@ void OptionsWindow::buildWindow()
     for (int i = 1; i <= 2; ++i) onMark(soundOptions_[i], std::pair{&OptionsWindow::onSoundChosen, i});
     for (int i = 1; i <= 2; ++i) onMark(winCounterOptions_[i], std::pair{&OptionsWindow::onWinCounterChosen, i});
 
-    // Below the payout frame, beside the OK button: the player's last games.
-    recallButton_ = makeButton(fm, QStringLiteral("btnrecall"), 4740, 4480, 3660, 300, QStringLiteral("Last 10 Games"),
+    // Below the payout frame, its foot level with the OK button's (the window
+    // ends just under them): the player's last games.
+    recallButton_ = makeButton(fm, QStringLiteral("btnrecall"), 4740, 4450, 3800, 260, QStringLiteral("Last 10 Games"),
                                layoutFont(kTimes, 9.75));
     setTextColour(recallButton_, kBlue);
     connect(recallButton_, &QPushButton::clicked, this, &OptionsWindow::onRecall);

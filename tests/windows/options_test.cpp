@@ -1,6 +1,7 @@
 // The options window driven offscreen: slots and names, statistics, deletion,
 // settings, closing, and the screen-size buttons.
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +460,22 @@ TEST_F(OptionsTest, ClosingGivesTheMachineBackAndRunsItsStepsOnce)
         EXPECT_EQ(stored(2, "bank"), "777");
         EXPECT_EQ(stored(2, "reelspeed"), "1");
         window.reset();
+    }
+}
+
+// Every button and option can be seen whole: none runs past the window's edge.
+TEST_F(OptionsTest, EveryButtonLiesWholeInsideTheWindow)
+{
+    open();
+    const QRect client = window->rect();
+    const auto buttons = window->findChildren<QAbstractButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const QAbstractButton* b : buttons) {
+        if (!b->isVisibleTo(window.get())) continue;
+        const QRect inWindow(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(client.contains(inWindow))
+            << b->objectName().toStdString() << " at " << inWindow.y() << ".." << inWindow.bottom() << " in a window "
+            << client.height() << " high";
     }
 }
 
