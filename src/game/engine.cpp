@@ -154,6 +154,11 @@ bool MachineEngine::conditionHolds(Intent intent) const {
 
 bool MachineEngine::allows(Intent intent) const { return phaseAllows(phase_, intent) && conditionHolds(intent); }
 
+bool MachineEngine::allowsOnReturn(Intent intent) const {
+    if (phase_ != P::WindowOpen) return allows(intent);
+    return phaseAllows(P::Idle, intent) && conditionHolds(intent);
+}
+
 std::int64_t MachineEngine::moneyHeld() const {
     return static_cast<std::int64_t>(record_.bank) + atRisk() + game_.freespintotal;
 }

@@ -158,6 +158,9 @@ public:
     // ---- What the window presents ----
     Phase phase() const { return phase_; }
     bool allows(Intent intent) const;
+    // What will be allowed once the second window closes (it opens from idle
+    // and gives idle back), so the machine behind it can keep its looks.
+    bool allowsOnReturn(Intent intent) const;
     const PlayerRecord& record() const { return record_; }
     const MachineState& game() const { return game_; }
     bool autoplay() const { return autoplay_; }

@@ -613,7 +613,9 @@ void MachineWindow::present() {
     // Controls are locked while a spin's presentation runs, whatever the
     // engine would allow in between its steps.
     const bool open = !busy_ && !exited_;
-    auto allows = [&e, open](Intent i) { return open && e.allows(i); };
+    // Behind a second window the machine is disabled as a whole; its own
+    // controls show what they will do once it closes, ungreyed.
+    auto allows = [&e, open](Intent i) { return open && e.allowsOnReturn(i); };
 
     for (int k = 1; k <= 6; ++k) {
         betButtons_[k]->setVisible(game);
@@ -657,10 +659,10 @@ void MachineWindow::present() {
 
     for (QAction* a : {aboutEntry_, payTableEntry_, optionsEntry_}) {
         a->setVisible(!view);
-        a->setEnabled(allows(Intent::OpenWindow));
+        a->setEnabled(open && e.allows(Intent::OpenWindow));
     }
     paylinesEntry_->setVisible(!view);
-    paylinesEntry_->setEnabled(allows(Intent::OpenPaylineView));
+    paylinesEntry_->setEnabled(open && e.allows(Intent::OpenPaylineView));
     // A second window has the machine to itself; its timers go on.
     setEnabled(phase != Phase::WindowOpen);
 }

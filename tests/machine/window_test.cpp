@@ -213,5 +213,38 @@ TEST_F(WindowTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
     EXPECT_FALSE(others.anyOpen());
 }
 
+// Behind a second window the machine is disabled as a whole, yet its own
+// controls keep their looks (a control greys only when disabled itself), and
+// none of them answers.
+TEST_F(WindowTest, BehindASecondWindowTheMachineKeepsItsLooksAndTakesNoClick) {
+    start(record(1000));
+    machine::MachineWindowLink link(*window);
+    windows::SecondWindows others(link, windows::WindowServices{
+                                            [](const windows::MessageRequest&) { return QMessageBox::Ok; }, {}, {}});
+    window->setMenuHandlers({[&] { others.openAbout(); }, [&] { others.openPayTable(); },
+                             [&] { others.openOptions(); }});
+    std::vector<QString> controls{QStringLiteral("COINSIN"), QStringLiteral("notes"), QStringLiteral("autoplayon")};
+    for (int k = 1; k <= 6; ++k) controls.push_back(QStringLiteral("play_%1").arg(k));
+    for (int k = 1; k <= 5; ++k) controls.push_back(QStringLiteral("payline_%1").arg(k));
+    for (const char* entry : {"mnuabout", "mnuptble", "mnuplayer"}) {
+        SCOPED_TRACE(entry);
+        window->findChild<QAction*>(QString::fromLatin1(entry))->trigger();
+        ASSERT_TRUE(others.anyOpen());
+        EXPECT_FALSE(window->isEnabled());
+        for (const QString& name : controls)
+            EXPECT_FALSE(control(name)->testAttribute(Qt::WA_ForceDisabled)) << name.toStdString();
+        control<QAbstractButton>(QStringLiteral("play_1"))->click();
+        control<QAbstractButton>(QStringLiteral("COINSIN"))->click();
+        EXPECT_EQ(player().games, 0);
+        EXPECT_EQ(player().bank, 1000);
+        EXPECT_EQ(engine().phase(), Phase::WindowOpen);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window.get() && w->isVisible()) w->close();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(others.anyOpen());
+        EXPECT_TRUE(window->isEnabled());
+    }
+}
+
 } // namespace
 } // namespace slots::test
