@@ -1,7 +1,7 @@
 # Sourced by ./run and ./test: makes sure Debian's packages for the build are there.
 # Installs them as root or through sudo; otherwise prints the one command to run.
 
-SLOTS_BUILD_PACKAGES="cmake make g++ qt6-base-dev qt6-multimedia-dev libpulse-dev pkg-config libxrandr-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue fonts-liberation2"
+SLOTS_BUILD_PACKAGES="cmake make g++ qt6-base-dev libpulse-dev pkg-config libxrandr-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-comic-neue fonts-liberation2"
 SLOTS_TEST_PACKAGES="xvfb xauth x11-xserver-utils pulseaudio pulseaudio-utils"
 # The install tests: validators, the Debian package tools, manual pages and
 # an SVG renderer to hold the scalable icon to its PNGs.

@@ -9,7 +9,6 @@ build=${SLOTS_BENCH_BUILD:-build/bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSLOTS_BUILD_TESTS=OFF -DSLOTS_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target window_timing -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 exe="$build/bench/startup/window_timing"
-export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.multimedia*=false}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$exe" "${1:-5}"
 fi

@@ -101,7 +101,6 @@ protected:
         ASSERT_TRUE(server_.start(QStringLiteral("1024x768x24"))) << server_.error().toStdString();
         qputenv("DISPLAY", server_.display().toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("QT_LOGGING_RULES", "qt.multimedia*=false");
         static int argc = 1;
         static char name[] = "machine_x11_tests";
         static char* argv[] = {name, nullptr};
