@@ -76,10 +76,22 @@ TEST(ReelStrips, CarryTheSpecialSymbolsWhereTheGameNeedsThem) {
         EXPECT_EQ(scatter, scatters[reel]) << "reel " << reel;
         EXPECT_EQ(wild, reel >= 2 && reel <= 4 ? 1 : 0) << "reel " << reel;
     }
-    // The scroll-only cells hold the symbols the strip pictures show there.
-    EXPECT_EQ(reelStrip(1).cell(1), BeverlyHills);
-    EXPECT_EQ(reelStrip(2).cell(26), Eagle);
-    EXPECT_EQ(reelStrip(5).cell(29), BeverlyHills);
+}
+
+// Cells 1 and 26..29 never come to rest, so no stop shows them: a wrong one
+// would only be seen while the reel scrolls.
+TEST(ReelStrips, ScrollOnlyCellsHoldTheirSymbols) {
+    const std::pair<int, const char*> rows[] = {
+        {1, "BH K HW FL K"}, {26, "US EA US EA Q"}, {27, "Q K Q K MO"}, {28, "K Q HW US ST"}, {29, "Q HW K HW BH"},
+    };
+    for (const auto& [cell, symbols] : rows) {
+        std::istringstream words(symbols);
+        std::string word;
+        for (int reel = 1; reel <= 5; ++reel) {
+            words >> word;
+            EXPECT_EQ(reelStrip(reel).cell(cell), test::symbolFromShortName(word)) << "reel " << reel << " cell " << cell;
+        }
+    }
 }
 
 struct LineRow {

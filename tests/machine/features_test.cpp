@@ -206,6 +206,35 @@ TEST_F(FeaturesTest, ThreeScattersOnAPaidSpinAwardTenFreeGamesThatPlayThemselves
     EXPECT_TRUE(window->keyPreview());
 }
 
+// Three scatters retrigger a free game as they award one from a paid spin;
+// four give twice as many games. Each retrigger's scatter pay joins the total.
+TEST_F(FeaturesTest, EveryAwardingScatterCountRetriggersAFreeGame) {
+    struct Case {
+        Stops stops;
+        int announced;
+        int gamesInAll;
+        std::int32_t total;
+    };
+    for (const Case& c : {Case{kThreeScatters, 10, 21, 50 + 50}, Case{kFourScatters, 20, 31, 50 + 100}}) {
+        SCOPED_TRACE(c.announced);
+        start(record(10000));
+        awardTenGames();
+        freeGame(kNothing);
+        freeGame(c.stops);
+        EXPECT_EQ(text("spinsleft"), QStringLiteral("  Freegames Won = %1").arg(c.announced));
+        EXPECT_EQ(player().howmanyspins, 2);
+        int played = 2;
+        while (game().freeGames && played < 40) {
+            freeGame(kNothing);
+            ++played;
+        }
+        EXPECT_EQ(played, c.gamesInAll);
+        EXPECT_EQ(game().freespintotal, c.total);
+        window->findChild<QAbstractButton*>(QStringLiteral("takewin"))->click();
+        EXPECT_EQ(player().bank, 10000 - 10 + c.total);
+    }
+}
+
 TEST_F(FeaturesTest, FourScattersOnFreeGameThreeMakeTheSeriesEndAfterFreeGame31) {
     start(record(10000));
     awardTenGames();
@@ -596,6 +625,33 @@ TEST_F(FeaturesTest, AutoplaySpinsOnAfterALossAtOnceAndAfterAWinOnceFifteenTicks
     EXPECT_LE(starts[2] - settles[1], 15 * machine::timings::kAnimationTick + machine::timings::kAutoplayTick);
     EXPECT_EQ(player().games, 4);
     EXPECT_EQ(game().betperline, 3);
+}
+
+// A win made under autoplay is credited, never offered for the gamble: not
+// while autoplay runs, and not once Auto Off is pressed after it.
+TEST_F(FeaturesTest, AWinMadeUnderAutoplayIsNeverOfferedForTheGamble) {
+    start(record(1000), 25);
+    records.writeNotice("-1");
+    pushPaid(kTwoScatters); // wins the stake, 25
+    bool stopped = false;
+    QObject::connect(window.get(), &machine::MachineWindow::spinSettled, [&] {
+        if (stopped) return;
+        stopped = true;
+        EXPECT_EQ(game().spinwin, 25);
+        EXPECT_FALSE(enabled("doublebutton")) << "no gamble in autoplay";
+        control<QAbstractButton>(QStringLiteral("autoplayoff"))->click();
+    });
+    control<QAbstractButton>(QStringLiteral("autoplayon"))->click();
+    clock.advance(10000);
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(engine().autoplay());
+    EXPECT_EQ(player().games, 1);
+    EXPECT_EQ(player().bank, 1000);
+    EXPECT_EQ(engine().gambleOffer(), 0);
+    EXPECT_FALSE(enabled("doublebutton"));
+    control<QAbstractButton>(QStringLiteral("doublebutton"))->click();
+    EXPECT_EQ(engine().phase(), Phase::Idle);
+    EXPECT_EQ(engine().atRisk(), 0);
 }
 
 TEST_F(FeaturesTest, AutoplayEndsWhenTheCreditNoLongerCoversTheStake) {

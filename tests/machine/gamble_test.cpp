@@ -414,6 +414,44 @@ TEST_F(GambleTest, NothingCanStartASpinWhileAnAmountIsAtRisk) {
     EXPECT_TRUE(button(QStringLiteral("autoplayon"))->isEnabled());
     EXPECT_TRUE(paylinesMenu->isEnabled());
     EXPECT_TRUE(window->keyPreview());
+    const int beforeSpace = player().games;
+    random.push({2, 6, 1, 1, 1, kStands});
+    pressSpace();
+    EXPECT_TRUE(window->busy()) << "the space bar spins after a lost gamble too";
+    runUntilSettled();
+    EXPECT_EQ(player().games, beforeSpace + 1);
+}
+
+// However the gamble ends, the keys drive the machine again: the space bar
+// spins at once.
+TEST_F(GambleTest, KeysSpinAgainAfterEveryEndOfTheGamble) {
+    enum class End { TakeWinUnplayed, TakeWinAfterAWin, Loss };
+    for (const End end : {End::TakeWinUnplayed, End::TakeWinAfterAWin, End::Loss}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        start(record(1000));
+        winningSpin(1);
+        enter();
+        switch (end) {
+        case End::TakeWinUnplayed:
+            button(QStringLiteral("cancelbet"))->click();
+            break;
+        case End::TakeWinAfterAWin:
+            bet(QStringLiteral("betred"), kDiamonds);
+            button(QStringLiteral("cancelbet"))->click();
+            break;
+        case End::Loss:
+            bet(QStringLiteral("betred"), kClubs);
+            clock.advance(kLostPause);
+            break;
+        }
+        ASSERT_EQ(engine().phase(), Phase::Idle);
+        const int games = player().games;
+        random.push({2, 6, 1, 1, 1, kStands});
+        pressSpace();
+        EXPECT_TRUE(window->busy());
+        runUntilSettled();
+        EXPECT_EQ(player().games, games + 1);
+    }
 }
 
 // Auto On refused for a short credit stays refused through a gamble that
