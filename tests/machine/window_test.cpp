@@ -191,13 +191,24 @@ TEST_F(WindowTest, TimersPictureListsAndMenuAreThere) {
 namespace slots::test {
 namespace {
 
-TEST_F(WindowTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
-    start(record(1000));
-    machine::MachineWindowLink link(*window);
-    windows::SecondWindows others(link, windows::WindowServices{
-                                            [](const windows::MessageRequest&) { return QMessageBox::Ok; }, {}, {}});
-    window->setMenuHandlers({[&] { others.openAbout(); }, [&] { others.openPayTable(); },
-                             [&] { others.openOptions(); }});
+// The machine with its menu entries opening the real second windows.
+class MenuTest : public WindowTest {
+protected:
+    void startWithMenus(const PlayerRecord& r) {
+        start(r);
+        link = std::make_unique<machine::MachineWindowLink>(*window);
+        secondWindows = std::make_unique<windows::SecondWindows>(
+            *link, windows::WindowServices{[](const windows::MessageRequest&) { return QMessageBox::Ok; }, {}, {}});
+        window->setMenuHandlers({[this] { secondWindows->openAbout(); }, [this] { secondWindows->openPayTable(); },
+                                 [this] { secondWindows->openOptions(); }});
+    }
+    std::unique_ptr<machine::MachineWindowLink> link;
+    std::unique_ptr<windows::SecondWindows> secondWindows;
+};
+
+TEST_F(MenuTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
+    startWithMenus(record(1000));
+    windows::SecondWindows& others = *secondWindows;
     sound.clear();
     window->findChild<QAction*>(QStringLiteral("mnuptble"))->trigger();
     ASSERT_NE(others.payTable(), nullptr);
@@ -216,13 +227,9 @@ TEST_F(WindowTest, MenuEntriesOpenTheOtherWindowsOverADisabledMachine) {
 // Behind a second window the machine is disabled as a whole, yet its own
 // controls keep their looks (a control greys only when disabled itself), and
 // none of them answers.
-TEST_F(WindowTest, BehindASecondWindowTheMachineKeepsItsLooksAndTakesNoClick) {
-    start(record(1000));
-    machine::MachineWindowLink link(*window);
-    windows::SecondWindows others(link, windows::WindowServices{
-                                            [](const windows::MessageRequest&) { return QMessageBox::Ok; }, {}, {}});
-    window->setMenuHandlers({[&] { others.openAbout(); }, [&] { others.openPayTable(); },
-                             [&] { others.openOptions(); }});
+TEST_F(MenuTest, BehindASecondWindowTheMachineKeepsItsLooksAndTakesNoClick) {
+    startWithMenus(record(1000));
+    windows::SecondWindows& others = *secondWindows;
     std::vector<QString> controls{QStringLiteral("COINSIN"), QStringLiteral("notes"), QStringLiteral("autoplayon")};
     for (int k = 1; k <= 6; ++k) controls.push_back(QStringLiteral("play_%1").arg(k));
     for (int k = 1; k <= 5; ++k) controls.push_back(QStringLiteral("payline_%1").arg(k));

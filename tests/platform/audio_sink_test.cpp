@@ -316,17 +316,26 @@ TEST_F(NullSinkTest, TheLoopRunsOnWithoutAGapAtItsSeam)
     }
 }
 
+// A private server of its own for each test, as these take it away.
+class NullSinkLoss : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.running()) GTEST_SKIP() << "No private sound server: " << server.why();
+        recorder = std::make_unique<MonitorRecorder>(server);
+        if (!recorder->waitForData(5s)) GTEST_SKIP() << "Cannot record the null sink: " << recorder->why();
+        ::setenv("PULSE_SERVER", server.address().c_str(), 1);
+        slots_init_assets();
+    }
+
+    NullSinkServer server;
+    std::unique_ptr<MonitorRecorder> recorder;
+};
+
 // The sound server goes away while a sound plays, and comes back: the next
 // play opens the stream again and is heard; no play waits for the server.
-TEST(NullSinkLoss, AServerThatGoesAwayIsOpenedAgainAtTheNextPlay)
+TEST_F(NullSinkLoss, AServerThatGoesAwayIsOpenedAgainAtTheNextPlay)
 {
-    NullSinkServer server;
-    if (!server.running()) GTEST_SKIP() << "No private sound server: " << server.why();
-    auto recorder = std::make_unique<MonitorRecorder>(server);
-    if (!recorder->waitForData(5s)) GTEST_SKIP() << "Cannot record the null sink: " << recorder->why();
-    ::setenv("PULSE_SERVER", server.address().c_str(), 1);
-    slots_init_assets();
-
     StderrCapture capture;
     double slowestPlay = 0;
     auto timedPlay = [&slowestPlay](QtSoundPlayer& player, int id) {
@@ -377,15 +386,8 @@ namespace {
 
 // The sink goes away under a playing stream (a device unplugged) and comes
 // back: the next play after that opens a new stream and is heard.
-TEST(NullSinkLoss, ASinkThatIsRemovedAndAddedAgainIsOpenedAgainAtTheNextPlay)
+TEST_F(NullSinkLoss, ASinkThatIsRemovedAndAddedAgainIsOpenedAgainAtTheNextPlay)
 {
-    NullSinkServer server;
-    if (!server.running()) GTEST_SKIP() << "No private sound server: " << server.why();
-    auto recorder = std::make_unique<MonitorRecorder>(server);
-    if (!recorder->waitForData(5s)) GTEST_SKIP() << "Cannot record the null sink: " << recorder->why();
-    ::setenv("PULSE_SERVER", server.address().c_str(), 1);
-    slots_init_assets();
-
     StderrCapture capture;
     Ms latency{0};
     SoundMatch again;
