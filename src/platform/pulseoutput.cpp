@@ -167,13 +167,13 @@ void PulseOutput::onContextState(pa_context* c, void* self)
 
 void PulseOutput::openStream()
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, std::uint32_t(settings_.rate), 1};
-    stream_ = pa_stream_new(context_, "sounds", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, std::uint32_t(settings_.rate), 1};
+    stream_ = pa_stream_new(context_, "sounds", &format, nullptr);
     if (!stream_) {
         fail(pa_strerror(pa_context_errno(context_)));
         return;
     }
-    auto bytes = [&](int ms) { return std::uint32_t(pa_usec_to_bytes(pa_usec_t(ms) * 1000, &spec)); };
+    auto bytes = [&](int ms) { return std::uint32_t(pa_usec_to_bytes(pa_usec_t(ms) * 1000, &format)); };
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
     attr.tlength = bytes(settings_.targetMs);
